@@ -1,6 +1,7 @@
 // Texts of this library's own string table.
 #pragma once
 
+#include "pavimoalarmgrids_export.h"
 #include "afx/CString.h"
 
 namespace alarms {
@@ -9,6 +10,6 @@ namespace alarms {
 CString LoadText(UINT id);
 
 // The module that holds the grid editors' resources (strings, pictures, icons).
-HINSTANCE ResourceModule();
+PAVIMOALARMGRIDS_EXPORT HINSTANCE ResourceModule();
 
 }  // namespace alarms

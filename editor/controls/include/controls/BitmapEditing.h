@@ -4,6 +4,7 @@
 // on a monochrome panel).
 #pragma once
 
+#include "pavimocontrols_export.h"
 #include "win32/types.h"
 #include "win32ui/gdi.h"
 
@@ -13,16 +14,16 @@ class CPavBmpEditDlg;
 namespace controls {
 
 // False when the DIB cannot become the canvas.
-bool LoadPictureIntoEditor(HGLOBAL dib, CPavBmpEditDlg& editor);
-void OfferEditorColours(CPavBmpEditDlg& editor, int depth);
+PAVIMOCONTROLS_EXPORT bool LoadPictureIntoEditor(HGLOBAL dib, CPavBmpEditDlg& editor);
+PAVIMOCONTROLS_EXPORT void OfferEditorColours(CPavBmpEditDlg& editor, int depth);
 // A new block the caller owns; 0 when the canvas gives none.
-HGLOBAL PictureOfEditor(CPavBmpEditDlg& editor);
+PAVIMOCONTROLS_EXPORT HGLOBAL PictureOfEditor(CPavBmpEditDlg& editor);
 
 // A packed DIB loaded into the editor's picture.
-bool LoadIntoCDib(HGLOBAL dib, CDib& picture);
+PAVIMOCONTROLS_EXPORT bool LoadIntoCDib(HGLOBAL dib, CDib& picture);
 // A two-colour picture's colour table: the panel's two LCD colours while the
 // editor shows it, black and white as the chunk keeps it.
-void SetTwoColours(CDib& picture, COLORREF first, COLORREF second);
-bool MonochromePanel();
+PAVIMOCONTROLS_EXPORT void SetTwoColours(CDib& picture, COLORREF first, COLORREF second);
+PAVIMOCONTROLS_EXPORT bool MonochromePanel();
 
 }  // namespace controls

@@ -4,9 +4,10 @@
 
 #include <utility>
 
+#include "pavimocontrols_export.h"
 #include "controls/CImageListBox.h"
 
-class CCustomImageListBox : public CImageListBox {
+class PAVIMOCONTROLS_EXPORT CCustomImageListBox : public CImageListBox {
 public:
     using PicturePair = std::pair<HGLOBAL, HGLOBAL>;  // left, right
 

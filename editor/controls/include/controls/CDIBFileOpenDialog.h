@@ -8,12 +8,12 @@
 
 #include <memory>
 
+#include "pavimocontrols_export.h"
 #include "afxui/CDialog.h"
 #include "afxui/CFileDialog.h"
 #include "afxui/CKitImageCtrl.h"
 
-class CDIBFileOpenDialog : public CFileDialog {
-
+class PAVIMOCONTROLS_EXPORT CDIBFileOpenDialog : public CFileDialog {
 public:
     // Open dialog; the filter becomes the image formats of string 1227 and
     // the default extension string 1226 (empty) whatever the caller gave;

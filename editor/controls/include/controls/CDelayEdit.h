@@ -3,9 +3,10 @@
 // pages that check and rewrite a typed value then see the whole value.
 #pragma once
 
+#include "pavimocontrols_export.h"
 #include "afxui/Controls.h"
 
-class CDelayEdit : public CEdit {
+class PAVIMOCONTROLS_EXPORT CDelayEdit : public CEdit {
 public:
     static constexpr UINT_PTR kDelayTimer = 77;
     static constexpr UINT kDefaultDelay = 700;

@@ -6,10 +6,11 @@
 
 #include <vector>
 
+#include "pavimocontrols_export.h"
 #include "afxui/afxwin.h"
 #include "win32/types.h"
 
-class CDibAnimation : public CWnd {
+class PAVIMOCONTROLS_EXPORT CDibAnimation : public CWnd {
 public:
     static constexpr UINT_PTR kTimerId = 1;
     static constexpr UINT kDefaultDelay = 250;

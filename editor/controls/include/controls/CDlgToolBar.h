@@ -9,9 +9,10 @@
 
 #include <map>
 
+#include "pavimocontrols_export.h"
 #include "controls/CPavToolBarCtrl.h"
 
-class CDlgToolBar : public CPavToolBarCtrl {
+class PAVIMOCONTROLS_EXPORT CDlgToolBar : public CPavToolBarCtrl {
 public:
     static constexpr UINT kIdleUpdateMessage = 0x0363;  // WM_IDLEUPDATECMDUI
     // The id frame windows give their main tool bar; dialog bars take it too.

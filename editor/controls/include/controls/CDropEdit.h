@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "pavimocontrols_export.h"
 #include "afxui/COleDropTarget.h"
 #include "afxui/Controls.h"
 
@@ -20,7 +21,7 @@ public:
 
 class COleDataObject;
 
-class CDropEdit : public CEdit, public ICharInsertTarget {
+class PAVIMOCONTROLS_EXPORT CDropEdit : public CEdit, public ICharInsertTarget {
 public:
     CDropEdit();
 
@@ -66,7 +67,7 @@ private:
 
 // The edit's drop target: drag-over answers copy for data that carries
 // plain text; a drop is the edit's DropText; leaving does nothing.
-class CEditDropTarget : public COleDropTarget {
+class PAVIMOCONTROLS_EXPORT CEditDropTarget : public COleDropTarget {
 public:
     DROPEFFECT OnDragEnter(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override {
         return OnDragOver(window, data, keyState, point);

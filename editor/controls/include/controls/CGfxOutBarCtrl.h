@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimocontrols_export.h"
 #include "afxui/CWnd.h"
 #include "afxui/Controls.h"
 #include "win32ui/commctrl.h"
@@ -40,7 +41,7 @@ struct OUTBAR_INFO {
     int cbID;
 };
 
-class CGfxOutBarCtrl : public CWnd {
+class PAVIMOCONTROLS_EXPORT CGfxOutBarCtrl : public CWnd {
 public:
     static constexpr int kFolderHeight = 22;
     static constexpr UINT_PTR kHoverTimer = 1;

@@ -4,11 +4,12 @@
 // held near its top or bottom edge and highlighting the item under it.
 #pragma once
 
+#include "pavimocontrols_export.h"
 #include "afxui/Controls.h"
 #include "afxui/afxwin.h"
 #include "controls/CImageListDropTarget.h"
 
-class CImageListBox : public CListBox {
+class PAVIMOCONTROLS_EXPORT CImageListBox : public CListBox {
 public:
     static constexpr UINT_PTR kScrollTimerId = 1;
     static constexpr UINT kScrollInterval = 75;

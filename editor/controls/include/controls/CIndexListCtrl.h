@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimocontrols_export.h"
 #include "afx/CString.h"
 #include "afxui/COleDropTarget.h"
 #include "afxui/Controls.h"
@@ -29,7 +30,7 @@ struct IndexListCellColour {
 // The in-place editor of the text column: Up or Down end the edit (and the
 // list moves on), Ctrl+C and Ctrl+X copy the whole text, typed characters pass
 // the keyboard translation, and no context menu shows.
-class CIndexListEdit : public CEdit {
+class PAVIMOCONTROLS_EXPORT CIndexListEdit : public CEdit {
 public:
     // The key that ended the edit (Up or Down), 0 at the start of each edit.
     UINT m_nEndKey = 0;
@@ -48,7 +49,7 @@ private:
 
 // The list's drop target: copy is offered for data with plain text; the
 // drop appends the text to the row under the point.
-class CIndexListCtrlDropTarget : public COleDropTarget {
+class PAVIMOCONTROLS_EXPORT CIndexListCtrlDropTarget : public COleDropTarget {
 public:
     DROPEFFECT OnDragEnter(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override {
         return OnDragOver(window, data, keyState, point);
@@ -58,7 +59,7 @@ public:
     void OnDragLeave(CWnd*) override {}
 };
 
-class CIndexListCtrl : public MECFixedHeaderList, public ICharInsertTarget {
+class PAVIMOCONTROLS_EXPORT CIndexListCtrl : public MECFixedHeaderList, public ICharInsertTarget {
 public:
     static constexpr int kTextColumn = 0;
     static constexpr int kIndexColumn = 1;

@@ -2,13 +2,14 @@
 // panel printer definition, for one) under a caption the caller chooses.
 #pragma once
 
+#include "pavimocontrols_export.h"
 #include "afx/CString.h"
 #include "afxui/CDialog.h"
 
 #define IDD_INPUT_STRING 210
 #define IDC_INPUT_STRING_TEXT 2064
 
-class CInputString : public CDialog {
+class PAVIMOCONTROLS_EXPORT CInputString : public CDialog {
 public:
     explicit CInputString(CWnd* parent = nullptr);
     explicit CInputString(const char* caption);

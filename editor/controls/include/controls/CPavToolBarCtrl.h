@@ -3,11 +3,12 @@
 // WM_COMMAND with the button's command.
 #pragma once
 
+#include "pavimocontrols_export.h"
 #include "afxui/CWnd.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/styles.h"
 
-class CPavToolBarCtrl : public CWnd {
+class PAVIMOCONTROLS_EXPORT CPavToolBarCtrl : public CWnd {
 public:
     // A child tool bar (the common tool-bar control) at the rectangle.
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);

@@ -3,9 +3,10 @@
 // element.
 #pragma once
 
+#include "pavimocontrols_export.h"
 #include "afx/TypedArrays.h"
 
-class CSortStringArray : public CStringArray {
+class PAVIMOCONTROLS_EXPORT CSortStringArray : public CStringArray {
 public:
     // Ascending, case-insensitive; equal elements keep their order.
     void Sort();

@@ -3,9 +3,10 @@
 // subclass their placeholder static with it.
 #pragma once
 
+#include "pavimocontrols_export.h"
 #include "afxui/afxwin.h"
 
-class CStaticDib : public CWnd {
+class PAVIMOCONTROLS_EXPORT CStaticDib : public CWnd {
 public:
     CStaticDib() = default;
     ~CStaticDib() override;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimocontrols_export.h"
 #include "controls/CPavToolBarCtrl.h"
 #include "controls/CProjLangSelectedMsg.h"
 
@@ -17,7 +18,7 @@
 // Menu commands of the language list: this base + language index.
 #define ID_TEXT_LANGUAGE_BASE 32770
 
-class CTextToolBarCtrl : public CPavToolBarCtrl {
+class PAVIMOCONTROLS_EXPORT CTextToolBarCtrl : public CPavToolBarCtrl {
 public:
     // The eighteen buttons (bitmap 141), enabled and hidden.
     BOOL CreateButtons();

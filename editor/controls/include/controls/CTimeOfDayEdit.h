@@ -2,10 +2,11 @@
 // picker placed over a dialog control, set and read in seconds of the day.
 #pragma once
 
+#include "pavimocontrols_export.h"
 #include "afxui/CWnd.h"
 #include "win32ui/commctrl.h"
 
-class CTimeOfDayEdit : public CWnd {
+class PAVIMOCONTROLS_EXPORT CTimeOfDayEdit : public CWnd {
 public:
     // Creates the picker over the rectangle of a dialog control, with the
     // same id plus one thousand; FALSE when it cannot be created.

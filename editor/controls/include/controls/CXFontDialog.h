@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "pavimocontrols_export.h"
 #include "afxui/CDialog.h"
 #include "afxui/CFontDialog.h"
 
@@ -22,7 +23,7 @@
 #define IDC_XFONT_UNDERLINE 1041
 #define IDC_XFONT_SAMPLE 1092
 
-class CXFontDialog : public CFontDialog {
+class PAVIMOCONTROLS_EXPORT CXFontDialog : public CFontDialog {
 public:
     // Lock bits: the face list, the script list.
     static constexpr DWORD kLockFace = 1;

@@ -7,10 +7,11 @@
 
 #include <vector>
 
+#include "pavimocontrols_export.h"
 #include "afxui/Controls.h"
 #include "win32ui/gdi.h"
 
-class CXTabCtrl : public CTabCtrl {
+class PAVIMOCONTROLS_EXPORT CXTabCtrl : public CTabCtrl {
 public:
     // The mouse-over timer and its period.
     static constexpr UINT_PTR kHoverTimer = 1;

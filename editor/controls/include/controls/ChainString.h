@@ -2,10 +2,11 @@
 // every library's), however long; empty when no module has it.
 #pragma once
 
+#include "pavimocontrols_export.h"
 #include "afx/CString.h"
 
 namespace controls {
 
-CString LoadChainString(UINT id);
+PAVIMOCONTROLS_EXPORT CString LoadChainString(UINT id);
 
 }  // namespace controls

@@ -4,6 +4,7 @@
 // picture or one above the kit's pixel limit is not loaded.
 #pragma once
 
+#include "pavimocontrols_export.h"
 #include "afxui/CWnd.h"
 #include "win32/types.h"
 
@@ -14,10 +15,10 @@ struct FileInfo;
 // A new global block with the packed DIB of the file's first page, which
 // the caller owns. A file that cannot be opened or decoded shows "The file
 // could not be opened." over the parent and answers 0.
-HGLOBAL LoadImageFileAsDib(LPCSTR path, CWnd* parent);
+PAVIMOCONTROLS_EXPORT HGLOBAL LoadImageFileAsDib(LPCSTR path, CWnd* parent);
 // The same load as the project-file loader's image mode does it: after the
 // loader's own message a failure also says "Can not load <file name>.".
-HGLOBAL LoadImageFileInImageMode(LPCSTR path, CWnd* parent);
+PAVIMOCONTROLS_EXPORT HGLOBAL LoadImageFileInImageMode(LPCSTR path, CWnd* parent);
 
 // The current panel's display in pixels: columns x character cell width by
 // rows x character cell height.

@@ -4,6 +4,7 @@
 // boxes place every picture this way.
 #pragma once
 
+#include "pavimocontrols_export.h"
 #include "win32/types.h"
 #include "win32ui/geometry.h"
 
@@ -11,6 +12,6 @@ namespace controls {
 
 // The picture's rectangle inside the container; the picture size is taken
 // as it is (no enlargement), sizes scaled with rounding.
-RECT FitPicture(SIZE picture, const RECT& container);
+PAVIMOCONTROLS_EXPORT RECT FitPicture(SIZE picture, const RECT& container);
 
 }  // namespace controls

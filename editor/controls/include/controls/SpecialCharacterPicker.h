@@ -4,6 +4,8 @@
 // for it does nothing.
 #pragma once
 
+#include "pavimocontrols_export.h"
+
 class ICharInsertTarget;
 
 namespace controls {
@@ -19,7 +21,7 @@ public:
     virtual void SetTarget(ICharInsertTarget* target) = 0;
 };
 
-SpecialCharacterPicker* CurrentSpecialCharacterPicker();
-void SetCurrentSpecialCharacterPicker(SpecialCharacterPicker* picker);
+PAVIMOCONTROLS_EXPORT SpecialCharacterPicker* CurrentSpecialCharacterPicker();
+PAVIMOCONTROLS_EXPORT void SetCurrentSpecialCharacterPicker(SpecialCharacterPicker* picker);
 
 }  // namespace controls

@@ -4,6 +4,7 @@
 #include "pageview/commands/PageCmds.h"
 #include "pageview/views/PageView.h"
 #include "pageview/views/PanelCapabilities.h"
+#include "pageview/views/ViewCommandIds.h"
 #include "kernel/objects/PanelWindow.h"
 #include "win32ui/messages.h"
 

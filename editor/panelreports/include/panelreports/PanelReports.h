@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoreportmodel_export.h"
 #include "sREPORTIMAGE.h"
 
 class CPanelReports;
@@ -17,15 +18,15 @@ class CReport;
 
 // Multi-language helpers; a single-language project keeps plain texts.
 namespace reporttext {
-std::string SameInEveryLanguage(const std::string& text, int languages);
-std::string LanguageOf(const std::string& normalized, int language, int languages);
+PAVIMOREPORTMODEL_EXPORT std::string SameInEveryLanguage(const std::string& text, int languages);
+PAVIMOREPORTMODEL_EXPORT std::string LanguageOf(const std::string& normalized, int language, int languages);
 std::string ReplaceLanguage(const std::string& normalized, int language, const std::string& text, int languages);
 }  // namespace reporttext
 
 // Loads a report text of the model's string table.
-std::string LoadReportString(UINT id);
+PAVIMOREPORTMODEL_EXPORT std::string LoadReportString(UINT id);
 
-class CEscSeq {
+class PAVIMOREPORTMODEL_EXPORT CEscSeq {
 public:
     std::vector<int> elements;  // one byte each, as entered
 
@@ -42,7 +43,7 @@ public:
     bool operator==(const CEscSeq&) const = default;
 };
 
-class CPrinterDef {
+class PAVIMOREPORTMODEL_EXPORT CPrinterDef {
 public:
     // A new definition with the defaults and the given name.
     explicit CPrinterDef(const std::string& name = std::string());
@@ -67,9 +68,9 @@ public:
     bool operator==(const CPrinterDef&) const = default;
 };
 // Frees the buffers a block owns.
-void FreePrinterBlock(sPRINTERDEF& block);
+PAVIMOREPORTMODEL_EXPORT void FreePrinterBlock(sPRINTERDEF& block);
 
-struct CPaperSize {
+struct PAVIMOREPORTMODEL_EXPORT CPaperSize {
     int width = 80;
     int height = 60;
     // Refused (0) when a report's sections and margins need more lines.
@@ -87,7 +88,7 @@ struct CPortSettings {
     WORD baudRate = 6;
 };
 
-struct CTrigg {
+struct PAVIMOREPORTMODEL_EXPORT CTrigg {
     explicit CTrigg(int report = 0) : report(static_cast<WORD>(report)) {}
     WORD report = 0;
     WORD type = 0;
@@ -102,7 +103,7 @@ struct CTrigg {
     static std::string TypeName(int type);
 };
 
-struct CMargins {
+struct PAVIMOREPORTMODEL_EXPORT CMargins {
     int top = 1;
     int left = 1;
     int right = 1;
@@ -125,7 +126,7 @@ struct CReportSettings {
     CMargins margins;
 };
 
-class CHFRecord {
+class PAVIMOREPORTMODEL_EXPORT CHFRecord {
 public:
     CHFRecord(WORD type, int row, int alignment, int paperWidth, int leftMargin, int rightMargin,
               const std::optional<std::string>& text, int languages);
@@ -151,14 +152,14 @@ public:
     std::optional<std::string> GetText(int language, int languages) const;
 };
 
-class CHFSection {
+class PAVIMOREPORTMODEL_EXPORT CHFSection {
 public:
     int height = 0;
     std::vector<CHFRecord> fields;
     int SetHeight(int height, int paperHeight, int otherHeight, int topMargin, int bottomMargin);
 };
 
-class CPrintRecord {
+class PAVIMOREPORTMODEL_EXPORT CPrintRecord {
 public:
     CPrintRecord(int page, int panelRows, int paperHeight, int topMargin, int bottomMargin, int headerHeight,
                  int footerHeight);
@@ -185,7 +186,7 @@ public:
     sPRINTRECORD ToNode() const;
 };
 
-class CReport {
+class PAVIMOREPORTMODEL_EXPORT CReport {
 public:
     // Report number `number` with the defaults for paper `paperWidth` wide.
     CReport(int number, int paperWidth, int languages);
@@ -204,7 +205,7 @@ public:
     void Rename(const std::string& text, int language, int languages);
 };
 
-class CPanelReports {
+class PAVIMOREPORTMODEL_EXPORT CPanelReports {
 public:
     CPanelReports(const sREPORTIMAGE& image, int languages);
     ~CPanelReports();

@@ -18,22 +18,23 @@
 #include <vector>
 #include <string>
 
+#include "pavimoreportmodel_export.h"
 #include "panelreports/PanelReports.h"
 
 // The definition a file holds; an empty path gives the generic definition
 // ("Generic / Text Only"); a file that cannot be read gives the defaults
 // with no name.
-std::unique_ptr<CPrinterDef> ReadPrinterFile(const std::filesystem::path& path);
+PAVIMOREPORTMODEL_EXPORT std::unique_ptr<CPrinterDef> ReadPrinterFile(const std::filesystem::path& path);
 // The definition the bytes of a file hold; none when they are cut short or
 // a length runs past their end.
-std::optional<CPrinterDef> ParsePrinterFile(std::span<const BYTE> bytes);
+PAVIMOREPORTMODEL_EXPORT std::optional<CPrinterDef> ParsePrinterFile(std::span<const BYTE> bytes);
 // The bytes of a file holding the definition.
-std::vector<BYTE> PrinterFileBytes(const CPrinterDef& definition);
+PAVIMOREPORTMODEL_EXPORT std::vector<BYTE> PrinterFileBytes(const CPrinterDef& definition);
 // Creates or replaces the file; false when it cannot be written.
-bool WritePrinterFile(const std::filesystem::path& path, const CPrinterDef& definition);
+PAVIMOREPORTMODEL_EXPORT bool WritePrinterFile(const std::filesystem::path& path, const CPrinterDef& definition);
 // The printer name of a file; none when it cannot be opened or its head is
 // cut short.
-std::optional<std::string> ReadPrinterName(const std::filesystem::path& path);
+PAVIMOREPORTMODEL_EXPORT std::optional<std::string> ReadPrinterName(const std::filesystem::path& path);
 
 // The generic definition, which has no file.
 std::unique_ptr<CPrinterDef> GenericPrinterDef();
@@ -43,11 +44,12 @@ std::unique_ptr<CPrinterDef> GenericPrinterDef();
 // test points both elsewhere, or both at one folder; empty paths restore them.
 std::filesystem::path PrinterFolder();
 std::filesystem::path ShippedPrinterFolder();
-void SetPrinterFolder(const std::filesystem::path& folder);
-void SetPrinterFolders(const std::filesystem::path& user, const std::filesystem::path& shipped);
+PAVIMOREPORTMODEL_EXPORT void SetPrinterFolder(const std::filesystem::path& folder);
+PAVIMOREPORTMODEL_EXPORT void SetPrinterFolders(const std::filesystem::path& user,
+                                                const std::filesystem::path& shipped);
 // The definition files ("*.prn" in any case) offered: the user's, then the
 // shipped ones the user has no file of the same name for.
-std::vector<std::filesystem::path> PrinterFiles();
+PAVIMOREPORTMODEL_EXPORT std::vector<std::filesystem::path> PrinterFiles();
 // Where a definition of that file name is written: in the user's folder,
 // which is made first.
-std::filesystem::path UserPrinterFile(const std::string& fileName);
+PAVIMOREPORTMODEL_EXPORT std::filesystem::path UserPrinterFile(const std::string& fileName);

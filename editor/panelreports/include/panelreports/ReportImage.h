@@ -10,27 +10,28 @@
 #include <functional>
 #include <string>
 
+#include "pavimoreportmodel_export.h"
 #include "sPROJECT.h"
 #include "sREPORTIMAGE.h"
 
 // The image the project points to, null when it has none (or the pointer
 // names no 252-byte block).
-sREPORTIMAGE* GetReportImage(const sPROJECT& project);
-void SetReportImage(sPROJECT& project, VADDR image);
+PAVIMOREPORTMODEL_EXPORT sREPORTIMAGE* GetReportImage(const sPROJECT& project);
+PAVIMOREPORTMODEL_EXPORT void SetReportImage(sPROJECT& project, VADDR image);
 
 // A new empty image (paper 60 x 80, 9600 baud, 21 empty sequences, no
 // reports or triggers) stored in the project, with 1 in "printer set up"
 // (+822); 0 when memory runs out.
-int CreateReportImage(sPROJECT& project);
+PAVIMOREPORTMODEL_EXPORT int CreateReportImage(sPROJECT& project);
 // A new empty image block, not attached; 0 when memory runs out.
-VADDR NewReportImage();
+PAVIMOREPORTMODEL_EXPORT VADDR NewReportImage();
 // Frees the project's image with every record and text it owns; the caller
 // clears or replaces the pointer.
-void FreeReportImage(sPROJECT& project);
+PAVIMOREPORTMODEL_EXPORT void FreeReportImage(sPROJECT& project);
 // The same for an image given by its address (0 is ignored).
-void FreeReportImageBlock(VADDR image);
+PAVIMOREPORTMODEL_EXPORT void FreeReportImageBlock(VADDR image);
 
-int GetReportCount(const sPROJECT& project);
+PAVIMOREPORTMODEL_EXPORT int GetReportCount(const sPROJECT& project);
 int GetPaperHeight(const sPROJECT& project);
 int GetPaperWidth(const sPROJECT& project);
 
@@ -47,18 +48,19 @@ struct ReportPageContext {
 // (their fields are taken over by the report), with one print record of the
 // context's page; the report becomes the current one. 1, or 0 without an
 // image or memory.
-int AddReport(sPROJECT& project, const sREPORTSETTINGS& settings, const sHFLIST& header, const sHFLIST& footer,
-              const std::string& name, const ReportPageContext& context);
+PAVIMOREPORTMODEL_EXPORT int AddReport(sPROJECT& project, const sREPORTSETTINGS& settings, const sHFLIST& header,
+                                       const sHFLIST& footer, const std::string& name,
+                                       const ReportPageContext& context);
 // Removes report `index` (from 0) with its triggers; later reports'
 // triggers move one down. 0 without an image or for an index out of range.
-int DeleteReport(sPROJECT& project, int index);
+PAVIMOREPORTMODEL_EXPORT int DeleteReport(sPROJECT& project, int index);
 
 // The current report of the image operations.
-void SetCurrentReport(sPROJECT& project, int index);
-int AppendPrintRecord(sPROJECT& project, const sPRINTRECORD& record);
+PAVIMOREPORTMODEL_EXPORT void SetCurrentReport(sPROJECT& project, int index);
+PAVIMOREPORTMODEL_EXPORT int AppendPrintRecord(sPROJECT& project, const sPRINTRECORD& record);
 int DeletePrintRecord(sPROJECT& project, int index);
 
-int AppendTrigger(sPROJECT& project, const sTRIGGER& trigger);
+PAVIMOREPORTMODEL_EXPORT int AppendTrigger(sPROJECT& project, const sTRIGGER& trigger);
 int DeleteTrigger(sPROJECT& project, int index);
 int RemoveTrigger(sPROJECT& project, const sTRIGGER* trigger);
 void DeleteTriggersOfReport(sPROJECT& project, int report);
@@ -66,17 +68,17 @@ void DeleteTriggersOfReport(sPROJECT& project, int report);
 // Page list changes: records of pages at or after `page` move one up; the
 // records of a deleted page go and later ones move down; a moved page's
 // records follow it.
-void OnPageInserted(sPROJECT& project, int page);
-void OnPageDeleted(sPROJECT& project, int page);
-void OnPageMoved(sPROJECT& project, int from, int to);
+PAVIMOREPORTMODEL_EXPORT void OnPageInserted(sPROJECT& project, int page);
+PAVIMOREPORTMODEL_EXPORT void OnPageDeleted(sPROJECT& project, int page);
+PAVIMOREPORTMODEL_EXPORT void OnPageMoved(sPROJECT& project, int from, int to);
 
 // Records whose last row lies beyond `rows` print rows 1 to `rows`.
-void ClipPrintRecordsToRows(sPROJECT& project, int rows);
+PAVIMOREPORTMODEL_EXPORT void ClipPrintRecordsToRows(sPROJECT& project, int rows);
 
 // The consistency check: 1 when the image is consistent or absent; at the
 // first fault its message and a line break go to `stream` (when given) and
 // the result is 0.
-int CheckReportImage(const sPROJECT& project, FILE* stream);
+PAVIMOREPORTMODEL_EXPORT int CheckReportImage(const sPROJECT& project, FILE* stream);
 
 // Copies language `language` of a normalised text into `destination`
 // (`size` bytes with its zero); a single-language project copies it whole.
@@ -84,4 +86,4 @@ void CopyLanguageText(const char* source, char* destination, std::size_t size, i
 
 // Told when a record cannot be allocated; the editor shows "Not enough
 // memory". Without a handler nothing is shown.
-void SetReportOutOfMemoryHandler(std::function<void()> handler);
+PAVIMOREPORTMODEL_EXPORT void SetReportOutOfMemoryHandler(std::function<void()> handler);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pavimoreportmodel_export.h"
 #include "win32/types.h"
 
 struct TriggerTime {
@@ -14,13 +15,13 @@ struct TriggerTime {
 };
 
 // 99 for a cyclic trigger, 23 for the others.
-int TriggerHourLimit(int type);
+PAVIMOREPORTMODEL_EXPORT int TriggerHourLimit(int type);
 // "%02d:%02d".
-std::string FormatTriggerTime(const TriggerTime& time);
+PAVIMOREPORTMODEL_EXPORT std::string FormatTriggerTime(const TriggerTime& time);
 // One arrow press with the caret at `caret` (0 to 2 the hours, else the
 // minutes); values are 16-bit, so 0 - 1 is 65535 and then out of range.
-TriggerTime SpinTriggerTime(TriggerTime time, int caret, bool up, int type);
+PAVIMOREPORTMODEL_EXPORT TriggerTime SpinTriggerTime(TriggerTime time, int caret, bool up, int type);
 // A digit typed so that the caret now stands at `caret` (1 and 2 the hours'
 // tens and units, 4 and 5 the minutes'); other positions change nothing but
 // the range rules.
-TriggerTime TypeTriggerTime(TriggerTime time, int caret, int digit, int type);
+PAVIMOREPORTMODEL_EXPORT TriggerTime TypeTriggerTime(TriggerTime time, int caret, int digit, int type);

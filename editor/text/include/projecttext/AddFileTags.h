@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "pavimotext_export.h"
 #include "model/project/LegacyTags.h"
 
-class CAddFileTags : public CLegacyTags {
+class PAVIMOTEXT_EXPORT CAddFileTags : public CLegacyTags {
 public:
     // What the walk asks of the reference's controller plug-in.
     class SymbolFile {

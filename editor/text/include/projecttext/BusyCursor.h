@@ -1,6 +1,7 @@
 // The animated busy cursor the document shows while a project opens.
 #pragma once
 
+#include "pavimotext_export.h"
 #include "win32ui/window.h"
 
 namespace text {
@@ -10,6 +11,6 @@ constexpr UINT kBusyCursorId = 482;
 
 // A cursor made from the program's "ANICURSORS" resource of that id; null
 // when there is none or it is no animated cursor.
-HCURSOR LoadAnimatedCursor(UINT id);
+PAVIMOTEXT_EXPORT HCURSOR LoadAnimatedCursor(UINT id);
 
 }  // namespace text

@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "pavimotext_export.h"
 #include "afx/TypedArrays.h"
 #include "projecttext/StdioFileUC.h"
 
-class CCsvFile : public CStdioFileUC {
+class PAVIMOTEXT_EXPORT CCsvFile : public CStdioFileUC {
 public:
     // Results of the parsers and record readers beside a field count.
     static constexpr int kNoMemory = -1;

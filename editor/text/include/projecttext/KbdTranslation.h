@@ -4,6 +4,7 @@
 // model loads for its font.
 #pragma once
 
+#include "pavimotext_export.h"
 #include "win32/types.h"
 
 struct sPANELWINDOW;
@@ -12,4 +13,4 @@ struct sPANELWINDOW;
 // table entry of 0 leaves the byte as it is. A packed multi-language text is
 // translated language by language and packed again into the same buffer.
 // Returns 1.
-int TranslateKbdText(int direction, char* text, int length, const sPANELWINDOW& display);
+PAVIMOTEXT_EXPORT int TranslateKbdText(int direction, char* text, int length, const sPANELWINDOW& display);

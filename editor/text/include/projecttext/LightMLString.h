@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "pavimotext_export.h"
 #include "CLightMLStringBasic.h"
 #include "afx/CObject.h"
 
@@ -17,9 +18,9 @@ struct ProjectLanguages {
 // Where the strings ask for them; the editor installs the open document's
 // language table. Without a source (no project) one language, the first.
 using ProjectLanguageSource = std::function<ProjectLanguages()>;
-void SetProjectLanguageSource(ProjectLanguageSource source);
+PAVIMOTEXT_EXPORT void SetProjectLanguageSource(ProjectLanguageSource source);
 
-class CLightMLString : public CLightMLStringBasic {
+class PAVIMOTEXT_EXPORT CLightMLString : public CLightMLStringBasic {
     DECLARE_DYNCREATE(CLightMLString)
 
 public:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotext_export.h"
 #include "afxui/CDialog.h"
 #include "controls/CPavToolBarCtrl.h"
 #include "grid/CGXGridWnd.h"
@@ -26,7 +27,7 @@ class CMLConfDlg;
 
 // The grid of the dialog: row r is language r - 1; columns "Language",
 // "Script" and "Font".
-class CMLConfGrid : public CGXGridWnd {
+class PAVIMOTEXT_EXPORT CMLConfGrid : public CGXGridWnd {
 public:
     static constexpr ROWCOL kNameColumn = 1;
     static constexpr ROWCOL kScriptColumn = 2;
@@ -52,7 +53,7 @@ private:
     int m_nDefault = 0;
 };
 
-class CMLConfDlg : public CDialog {
+class PAVIMOTEXT_EXPORT CMLConfDlg : public CDialog {
 public:
     static constexpr int kMaxLanguages = 127;
     static constexpr int kMaxNameLength = 40;
@@ -114,10 +115,11 @@ private:
 // "&Languages...": shows the dialog over the document; IDOK when the change
 // ran as one command of the document (the caller then tells the views that
 // the languages changed), IDCANCEL when nothing changed.
-INT_PTR ConfigureProjectLanguages(PageCmdHost* document, CWnd* parent);
+PAVIMOTEXT_EXPORT INT_PTR ConfigureProjectLanguages(PageCmdHost* document, CWnd* parent);
 
 // The language choice of the place-on-object macro dialog: each project
 // language's name into the name combo and "%d " of its number into the
 // number combo, then the stored language (from 1) selected in both. Nothing
 // without a document.
-void FillLanguageCombos(PageCmdHost* document, CComboBox& names, CComboBox& numbers, int storedLanguage);
+PAVIMOTEXT_EXPORT void FillLanguageCombos(PageCmdHost* document, CComboBox& names, CComboBox& numbers,
+                                          int storedLanguage);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "pavimotext_export.h"
 #include "afxui/COleDropTarget.h"
 #include "afxui/Controls.h"
 #include "controls/CDropEdit.h"
@@ -16,7 +17,7 @@
 
 class CMultiLineDropEdit;
 
-class CMultiLineDropTarget : public COleDropTarget {
+class PAVIMOTEXT_EXPORT CMultiLineDropTarget : public COleDropTarget {
 public:
     // The band along the edges where a drag scrolls the edit.
     static constexpr int kScrollInset = 11;
@@ -40,7 +41,7 @@ private:
     bool m_bOver = false;
 };
 
-class CMultiLineDropEdit : public CEdit, public ICharInsertTarget {
+class PAVIMOTEXT_EXPORT CMultiLineDropEdit : public CEdit, public ICharInsertTarget {
 public:
     // Option bit: the edit takes drops.
     static constexpr DWORD kDropTarget = 2;

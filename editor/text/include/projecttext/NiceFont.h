@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotext_export.h"
 #include "win32/types.h"
 
 namespace text {
@@ -37,9 +38,9 @@ struct NiceFontCharTable {
 };
 // Mark a code below 256 (and answer it), a run of codes, a zero-terminated
 // text (null marks nothing); codes are unsigned bytes.
-int MarkNiceFontChar(NiceFontCharTable& table, int code);
-void MarkNiceFontCharRange(NiceFontCharTable& table, int first, int count);
-void MarkNiceFontChars(NiceFontCharTable& table, const char* text);
+PAVIMOTEXT_EXPORT int MarkNiceFontChar(NiceFontCharTable& table, int code);
+PAVIMOTEXT_EXPORT void MarkNiceFontCharRange(NiceFontCharTable& table, int first, int count);
+PAVIMOTEXT_EXPORT void MarkNiceFontChars(NiceFontCharTable& table, const char* text);
 
 // What the encoder draws.
 struct NiceFontFace {
@@ -52,9 +53,9 @@ struct NiceFontFace {
 // The block of one size: measured (out null) or filled; its size, 0 when
 // the face cannot be drawn or W or H passes 255. A subset that marks fewer
 // than all 256 codes keeps only the marked ones.
-std::size_t EncodeNiceFontBlock(const NiceFontFace& font, const NiceFontCharTable* subset, BYTE* out);
+PAVIMOTEXT_EXPORT std::size_t EncodeNiceFontBlock(const NiceFontFace& font, const NiceFontCharTable* subset, BYTE* out);
 
-class CNiceFont {
+class PAVIMOTEXT_EXPORT CNiceFont {
 public:
     struct Entry {
         int sizeKind = 0;
@@ -95,7 +96,7 @@ struct NiceFontImage {
     int sizeKind = 0;
     std::vector<BYTE> bytes;
 };
-std::vector<NiceFontImage> TakeNiceFontImages(CNiceFont& fonts, BOOL built);
+PAVIMOTEXT_EXPORT std::vector<NiceFontImage> TakeNiceFontImages(CNiceFont& fonts, BOOL built);
 
 // Capability word of the panel model: bit 1 enhanced fonts, bit 2 smooth fonts.
 constexpr WORD kEnhancedFontsCapability = 0x0002;
@@ -103,7 +104,7 @@ constexpr WORD kSmoothFontsCapability = 0x0004;
 // Object kind of enhanced-font texts.
 constexpr BYTE kEnhancedTextKind = 10;
 
-BOOL IsNiceFontSupported();
+PAVIMOTEXT_EXPORT BOOL IsNiceFontSupported();
 BOOL IsEnhancedFontSupported();
 // Smooth fonts supported, a project open and some page or special page
 // holds an enhanced-font text.
@@ -111,6 +112,6 @@ BOOL IsEnhancedFontInUse();
 // The face of the font (a key of the display type's font section) exists
 // at one, two, four and eight times the panel's cell; TRUE without an open
 // project.
-BOOL IsEnhancedFont(const char* fontName);
+PAVIMOTEXT_EXPORT BOOL IsEnhancedFont(const char* fontName);
 
 }  // namespace text

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotext_export.h"
 #include "sPROJECT.h"
 #include "win32ui/gdi.h"
 
@@ -77,7 +78,7 @@ struct PanelFontSetup {
     int GlyphBytes() const { return (width + 7) / 8 * height; }
 };
 // The current panel display model's setup.
-PanelFontSetup CurrentPanelFontSetup();
+PAVIMOTEXT_EXPORT PanelFontSetup CurrentPanelFontSetup();
 
 // The first eight characters of a face name, upper case.
 std::string PanelFontName(const std::string& face);
@@ -85,31 +86,32 @@ std::string PanelFontName(const std::string& face);
 // Rebuilds the bargraph and download-character descriptors and returns the
 // new table (unlocked), or null when the model has none or it cannot be
 // built; the caller stores it at 505. `displayState` gets bit 12.
-HGLOBAL BuildDownloadCharSet(sPROJECT& project, const PanelFontSetup& setup, bool bigChars, WORD& displayState);
+PAVIMOTEXT_EXPORT HGLOBAL BuildDownloadCharSet(sPROJECT& project, const PanelFontSetup& setup, bool bigChars,
+                                               WORD& displayState);
 // Replaces the panel font block; false when memory runs out, or when no
 // panel font is loaded (the block the project has then stays).
-bool BuildPanelFontBitmap(sPROJECT& project, const PanelFontSetup& setup, WORD& displayState);
+PAVIMOTEXT_EXPORT bool BuildPanelFontBitmap(sPROJECT& project, const PanelFontSetup& setup, WORD& displayState);
 // Frees the download-character table and the bargraph lists and clears both
 // descriptors.
-void ReleaseDownloadCharSet(sPROJECT& project);
+PAVIMOTEXT_EXPORT void ReleaseDownloadCharSet(sPROJECT& project);
 
 // The same on the open project and the current panel display model; null or
 // FALSE without an open project.
-HGLOBAL BuildDownloadCharSet(BOOL bigChars);
-BOOL BuildPanelFontBitmap();
+PAVIMOTEXT_EXPORT HGLOBAL BuildDownloadCharSet(BOOL bigChars);
+PAVIMOTEXT_EXPORT BOOL BuildPanelFontBitmap();
 // The display model's step when it has loaded a panel font: the old set is
 // released, then the font block (models with one) or the download
 // characters (with the big characters) are built.
-void RebuildPanelCharacters(bool fontBlock);
+PAVIMOTEXT_EXPORT void RebuildPanelCharacters(bool fontBlock);
 // The same for a project that is not (yet) the current document's.
-void RebuildPanelCharacters(sPROJECT& project, bool fontBlock);
+PAVIMOTEXT_EXPORT void RebuildPanelCharacters(sPROJECT& project, bool fontBlock);
 
 // Enumerates the sizes of the logical font's face and leaves the smallest
 // height of the first five reported, with that font's width, in the two
 // values below (0 when none was reported).
-int EnumPanelFontSizes(HDC dc, const LOGFONT* font);
-int EnumeratedFontHeight();
-int EnumeratedFontWidth();
+PAVIMOTEXT_EXPORT int EnumPanelFontSizes(HDC dc, const LOGFONT* font);
+PAVIMOTEXT_EXPORT int EnumeratedFontHeight();
+PAVIMOTEXT_EXPORT int EnumeratedFontWidth();
 
 }  // namespace text
 

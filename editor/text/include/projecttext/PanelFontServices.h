@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "pavimotext_export.h"
 #include "model/text/FontData.h"
 #include "pageview/views/MirakWindow.h"
 #include "pageview/views/PanelCellRenderer.h"
@@ -21,7 +22,7 @@
 namespace text {
 
 // At most one font file added as a temporary font resource at a time.
-class SysFontCache {
+class PAVIMOTEXT_EXPORT SysFontCache {
 public:
     SysFontCache() = default;
     ~SysFontCache() { Release(); }
@@ -40,13 +41,13 @@ private:
     std::string path_;
 };
 // The program's cache.
-SysFontCache& TheSysFontCache();
+PAVIMOTEXT_EXPORT SysFontCache& TheSysFontCache();
 
 // The glyphs of a text panel's project font: the current panel font drawn
 // through the one cell renderer, as a monochrome bitmap holds them (light
 // pixels as 1 bits). The handle is the project's font record's; a handle
 // that does not lock draws nothing.
-class CPanelGlyphRenderer : public model::GlyphRenderer {
+class PAVIMOTEXT_EXPORT CPanelGlyphRenderer : public model::GlyphRenderer {
 public:
     // The panel font and cell width; the current display model's by default.
     std::function<PanelFontSetup()> setupSource = CurrentPanelFontSetup;
@@ -61,7 +62,7 @@ private:
     std::unique_ptr<pageview::CellRenderer> renderer_;
 };
 
-class CPanelFontServices : public PanelFontServices {
+class PAVIMOTEXT_EXPORT CPanelFontServices : public PanelFontServices {
 public:
     // The editor's "Select Font" (the panel manager's command).
     std::function<void()> runDialog;

@@ -6,11 +6,12 @@
 
 #include <string>
 
+#include "pavimotext_export.h"
 #include "afxui/afxwin.h"
 
 class PageCmdHost;
 
-class CPavFontDlg : public CDialog {
+class PAVIMOTEXT_EXPORT CPavFontDlg : public CDialog {
 public:
     static constexpr int kMostFonts = 10;
 

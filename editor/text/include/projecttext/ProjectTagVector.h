@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "pavimotext_export.h"
 #include "modelservices/TagServices.h"
 
-class CProjectTagVector : public CTagVector {
+class PAVIMOTEXT_EXPORT CProjectTagVector : public CTagVector {
 public:
     // What a new entry needs of the project: the node number the panel
     // network gives a reference's two node words, and the controller address

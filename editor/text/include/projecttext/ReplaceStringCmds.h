@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "pavimotext_export.h"
 #include "afx/CString.h"
 #include "pageview/commands/PavCmd.h"
 
@@ -20,7 +21,7 @@ class PageCmdHost;
 // `position` is the selector-switch position or the message of a message
 // field (its line), `second` the message list of an indexed message field.
 // A page or object that is not there changes nothing.
-class CReplaceStringCmd : public CPavCmd {
+class PAVIMOTEXT_EXPORT CReplaceStringCmd : public CPavCmd {
 public:
     CReplaceStringCmd(PageCmdHost* document, int language, int page, DWORD object, const CString& text,
                       int position = 0, int second = 0);
@@ -48,7 +49,7 @@ private:
 
 // The alarm of the document's alarm data by block (from 1) and alarm (from
 // 1); a missing alarm changes nothing.
-class CReplaceAlarmStringCmd : public CPavCmd {
+class PAVIMOTEXT_EXPORT CReplaceAlarmStringCmd : public CPavCmd {
 public:
     CReplaceAlarmStringCmd(PageCmdHost* document, int language, int block, int alarm, const CString& text);
     CReplaceAlarmStringCmd(PageCmdHost* document, int language, int block, int alarm, const std::u16string& text);

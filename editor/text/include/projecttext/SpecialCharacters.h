@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "pavimotext_export.h"
 #include "afxui/CDialog.h"
 #include "afxui/afxwin.h"
 #include "controls/SpecialCharacterPicker.h"
@@ -44,7 +45,7 @@ private:
 // 32-bit value per cell (cell i holds i until set otherwise), a flag per
 // cell whether it may be picked, scrolling by cells, the current cell, and
 // the magnifier and drag of a held cell.
-class CDrawGrid : public CWnd {
+class PAVIMOTEXT_EXPORT CDrawGrid : public CWnd {
 public:
     static constexpr UINT_PTR kMagnifierTimer = 1;
     static constexpr UINT kMagnifierDelay = 200;
@@ -145,7 +146,7 @@ private:
     bool m_bVerticalBar = false, m_bHorizontalBar = false;
 };
 
-class CSpecialCharacters : public CDialog, public IMvcObserver {
+class PAVIMOTEXT_EXPORT CSpecialCharacters : public CDialog, public IMvcObserver {
 public:
     static constexpr int kRows = 8;
     static constexpr int kColumns = 32;
@@ -201,7 +202,7 @@ namespace text {
 
 // The program's one picker: the window is made when first asked for and
 // again after it was closed, over the document the editor has open.
-class SpecialCharactersPicker : public controls::SpecialCharacterPicker {
+class PAVIMOTEXT_EXPORT SpecialCharactersPicker : public controls::SpecialCharacterPicker {
 public:
     // The open document (null: none) and the main window.
     SpecialCharactersPicker(std::function<PageEditHost*()> document, std::function<CWnd*()> mainWindow);

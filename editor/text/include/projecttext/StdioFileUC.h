@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "pavimotext_export.h"
 #include "afx/CFile.h"
 #include "afx/CString.h"
 
-class CStdioFileUC {
+class PAVIMOTEXT_EXPORT CStdioFileUC {
 public:
     CStdioFileUC() = default;
     virtual ~CStdioFileUC();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotext_export.h"
 #include "afx/CString.h"
 #include "afx/TypedArrays.h"
 
@@ -30,7 +31,7 @@ struct CImportError {
     CString detail;
 };
 
-class CStringExpImp {
+class PAVIMOTEXT_EXPORT CStringExpImp {
 public:
     // Message ids and the file's version.
     static constexpr int kVersionMajor = 2;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotext_export.h"
 #include "afxui/CFileDialog.h"
 #include "afxui/afxwin.h"
 #include "projecttext/StringExpImp.h"
@@ -14,7 +15,7 @@
 class CMLImp;
 class COleDataSource;
 
-class CStringImportDlg : public CDialog {
+class PAVIMOTEXT_EXPORT CStringImportDlg : public CDialog {
 public:
     explicit CStringImportDlg(CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
@@ -37,7 +38,7 @@ private:
 };
 
 // Modeless: shown while the import reads the file.
-class CStringImportProgressDlg : public CDialog {
+class PAVIMOTEXT_EXPORT CStringImportProgressDlg : public CDialog {
 public:
     explicit CStringImportProgressDlg(CWnd* parent = nullptr);
     ~CStringImportProgressDlg() override;
@@ -48,7 +49,7 @@ public:
 
 // The failed records, one row each, selectable and copied as tab-separated
 // text.
-class CImportErrorList : public CListCtrl {
+class PAVIMOTEXT_EXPORT CImportErrorList : public CListCtrl {
 public:
     void SetErrors(const std::vector<CImportError>& errors);
     // The column titles, each followed by a tab, CR LF LF, then each selected
@@ -61,7 +62,7 @@ private:
     std::vector<CImportError> m_errors;
 };
 
-class CCSVImportErrDlg : public CDialog {
+class PAVIMOTEXT_EXPORT CCSVImportErrDlg : public CDialog {
 public:
     CCSVImportErrDlg(const std::vector<CImportError>& errors, CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
@@ -81,7 +82,7 @@ private:
 // The window layer's file dialog hosts no child template: the save dialog
 // asks the encoding in a dialog of its own right after the file was chosen
 // (the choice starts from the stored "sEncodingType").
-class CFileDialogUC : public CFileDialog {
+class PAVIMOTEXT_EXPORT CFileDialogUC : public CFileDialog {
 public:
     CFileDialogUC(BOOL openFileDialog, LPCSTR defaultExt, LPCSTR fileName, DWORD flags, LPCSTR filter,
                   CWnd* parent = nullptr);

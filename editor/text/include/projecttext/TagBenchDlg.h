@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "pavimotext_export.h"
 #include "afxui/afxwin.h"
 #include "grid/CGXDaoGrid.h"
 #include "tagFIELDREC.h"
@@ -20,7 +21,7 @@ class MECPlcDriver;
 // true after OK.
 using TagAddressEditor = std::function<bool(tagFIELDREC& field)>;
 
-class CTagGridWnd : public CGXDaoGrid {
+class PAVIMOTEXT_EXPORT CTagGridWnd : public CGXDaoGrid {
 public:
     // Grid columns: the record set's, in its order.
     enum Column : ROWCOL { kGroupId = 1, kTag = 2, kAddress = 3, kFormat = 4, kComment = 5 };
@@ -59,7 +60,7 @@ private:
     TagAddressEditor editAddress_;
 };
 
-class CTagBenchDlg : public CDialog {
+class PAVIMOTEXT_EXPORT CTagBenchDlg : public CDialog {
 public:
     CTagBenchDlg(const tagFIELDREC& field, MDCTagMgr& groups, MDCDbMgr& database, MECPlcDriver* driver,
                  CWnd* parent = nullptr);

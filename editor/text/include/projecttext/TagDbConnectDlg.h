@@ -7,9 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "pavimotext_export.h"
 #include "afxui/afxwin.h"
 
-class CTagDbConnectDlg : public CDialog {
+class PAVIMOTEXT_EXPORT CTagDbConnectDlg : public CDialog {
 public:
     enum Choice { kLocate = 0, kCreate = 1 };
     // Which of the project's tags fill a new database.

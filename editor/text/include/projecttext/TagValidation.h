@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotext_export.h"
 #include "afxui/afxwin.h"
 #include "mec/CResize.h"
 #include "modelservices/TagServices.h"
@@ -22,19 +23,19 @@ enum Column { kDictionary, kTag, kDbReference, kProjectReference, kObjectType, k
 
 // "Doesn't exist" for a tag the database lacks; the database's address,
 // with "\" and its data format when that differs from the address's.
-std::string DbReference(const model::TagChangeRecord& row);
+PAVIMOTEXT_EXPORT std::string DbReference(const model::TagChangeRecord& row);
 // "Invalid Address" for an empty address whose tag exists; the address,
 // with "\" and its data format unless the formats agree.
-std::string ProjectReference(const model::TagChangeRecord& row);
-bool IsInvalid(const model::TagChangeRecord& row);
+PAVIMOTEXT_EXPORT std::string ProjectReference(const model::TagChangeRecord& row);
+PAVIMOTEXT_EXPORT bool IsInvalid(const model::TagChangeRecord& row);
 // The name of an object type ("Unknown" for none of the table).
-std::string ObjectTypeName(int type);
+PAVIMOTEXT_EXPORT std::string ObjectTypeName(int type);
 std::string ColumnTitle(int column);
 std::string ColumnText(const model::TagChangeRecord& row, int column);
 // The reference a row speaks of: for the object types of a field's extra
 // address records the record of the row's index, for another field row the
 // field's main address, else the row's address; null when there is none.
-const uPLCADR* RowReference(const model::TagChangeRecord& row);
+PAVIMOTEXT_EXPORT const uPLCADR* RowReference(const model::TagChangeRecord& row);
 
 }  // namespace tagcompare
 
@@ -50,7 +51,7 @@ public:
     virtual std::string DatabasePath() = 0;
 };
 
-class CTagCompareList : public CListCtrl {
+class PAVIMOTEXT_EXPORT CTagCompareList : public CListCtrl {
 public:
     // Copies the rows (not owned), makes the eight columns and fills the
     // list; rows whose formats agree are left out when `hideCompatible`.
@@ -82,7 +83,7 @@ private:
 
 // The page of the data field rows and the page of the others: both show
 // their rows in a comparison list that fills the page.
-class CTagRowsPage : public CResizePropertyPage {
+class PAVIMOTEXT_EXPORT CTagRowsPage : public CResizePropertyPage {
 public:
     CTagRowsPage(TagValidationRows& manager, std::vector<model::TagChangeRecord*> rows, bool hideCompatible,
                  UINT captionId, bool fieldPage);
@@ -119,7 +120,7 @@ public:
     explicit CGlobalTagsPpg(TagValidationRows& manager);
 };
 
-class CTagValidationSheet : public CResizePropertySheet {
+class PAVIMOTEXT_EXPORT CTagValidationSheet : public CResizePropertySheet {
 public:
     // The field page only when there are field rows, the global page only
     // when there are others.
@@ -151,6 +152,6 @@ private:
 
 // For the validation flow: "Tag Incompatibility" modally; the choice, or -1
 // when cancelled.
-int RunTagOptionDialog(TagValidationRows& manager, CWnd* parent);
+PAVIMOTEXT_EXPORT int RunTagOptionDialog(TagValidationRows& manager, CWnd* parent);
 // The "TagValidation" sheet modally; its result (IDOK or IDCANCEL).
-INT_PTR RunTagValidationSheet(TagValidationRows& manager, bool hideCompatible, CWnd* parent);
+PAVIMOTEXT_EXPORT INT_PTR RunTagValidationSheet(TagValidationRows& manager, bool hideCompatible, CWnd* parent);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimotransfer_export.h"
 #include "P32SAVEGET.h"
 #include "sGFXPARAMS.h"
 #include "sPROJECT.h"
@@ -106,7 +107,8 @@ using CapabilityNumbers = std::array<LONG, 5>;
 // The key of the version text ("%u.%u%c"), else the last key in file order
 // whose version is not above it, else the first key; false when the section
 // gives no numbers.
-bool LookupPanelCapabilities(const std::string& iniFile, const std::string& version, CapabilityNumbers& numbers);
+PAVIMOTRANSFER_EXPORT bool LookupPanelCapabilities(const std::string& iniFile, const std::string& version,
+                                                   CapabilityNumbers& numbers);
 
 // The firmware version as the codec block's lookups take it.
 struct FirmwareVersion {
@@ -152,15 +154,16 @@ struct EncodeSettings {
 
 // The block of an encoding. `identification` is the panel's identification
 // record (at least 0x3A bytes) when a worker read one.
-sCODECBLOCK FillEncodeBlock(const EncodeSettings& settings, const BYTE* identification, const FirmwareVersion& version,
-                            sMEMORYUSE* memoryUse);
+PAVIMOTRANSFER_EXPORT sCODECBLOCK FillEncodeBlock(const EncodeSettings& settings, const BYTE* identification,
+                                                  const FirmwareVersion& version, sMEMORYUSE* memoryUse);
 
 // Encodes the project: the image size, -1 when the codec or its export is
 // missing or the project has too many internal variables, or the codec's
 // own small result. The image and the recipe defaults are the caller's.
-LONG EncodePanelImage(sPROJECTREF project, HGLOBAL* image, HGLOBAL* recipeDefaults, const BYTE* identification,
-                      bool useIdentification, const FirmwareVersion& version, sMEMORYUSE* memoryUse,
-                      const EncodeSettings& settings);
+PAVIMOTRANSFER_EXPORT LONG EncodePanelImage(sPROJECTREF project, HGLOBAL* image, HGLOBAL* recipeDefaults,
+                                            const BYTE* identification, bool useIdentification,
+                                            const FirmwareVersion& version, sMEMORYUSE* memoryUse,
+                                            const EncodeSettings& settings);
 
 // What the editor gives a decoding besides the image.
 struct DecodeSettings {
@@ -192,9 +195,9 @@ struct DecodeResult {
 // The project of an image, or null. `codec` is a loaded P32SAVEGET, freed
 // here once its decoder is found. `resources` is the application resource
 // record of an upload (at least 19 bytes).
-HGLOBAL DecodePanelImage(sPROJECTREF image, const BYTE* identification, const BYTE* resources,
-                         VADDR modifiedRecipeData, VADDR recipeDefaults, DecodeResult& result, HMODULE codec,
-                         const DecodeSettings& settings);
+PAVIMOTRANSFER_EXPORT HGLOBAL DecodePanelImage(sPROJECTREF image, const BYTE* identification, const BYTE* resources,
+                                               VADDR modifiedRecipeData, VADDR recipeDefaults, DecodeResult& result,
+                                               HMODULE codec, const DecodeSettings& settings);
 
 // An image of a project on the internal controller (protocol 107) that the
 // manager has enabled: the project gets its internal controller record
@@ -202,7 +205,7 @@ HGLOBAL DecodePanelImage(sPROJECTREF image, const BYTE* identification, const BY
 // runtime, and a record of runtime 89 gets setup bytes 1 and 2 (record
 // bytes 5 and 6) set to 1 and 0. False when the project keeps no record
 // (no setup block, or memory runs out).
-bool PrepareDecodedInternalController(sPROJECT& project, const DecodeSettings& settings);
+PAVIMOTRANSFER_EXPORT bool PrepareDecodedInternalController(sPROJECT& project, const DecodeSettings& settings);
 
 // The project's trend buffers of a page lie in the folder's shared list with
 // their page as owner key (u32 at byte 1011 of a record of kind 7); the
@@ -210,15 +213,15 @@ bool PrepareDecodedInternalController(sPROJECT& project, const DecodeSettings& s
 // the end of its page's entry (the shared list keeps the rest in order);
 // after it they move back. A folder, an entry or a list whose count runs
 // past its array is left as it is.
-void SpreadDeferredItems(sPROJECT& project);
-void GatherDeferredItems(sPROJECT& project);
+PAVIMOTRANSFER_EXPORT void SpreadDeferredItems(sPROJECT& project);
+PAVIMOTRANSFER_EXPORT void GatherDeferredItems(sPROJECT& project);
 
 // The graphics coder's calls on its block of 16 words (sGFXPARAMS): the
 // export's result (a byte count for the saves), 0 when the coder or the
 // export is missing.
-DWORD XsgSaveProject(sGFXPARAMS& block);
-DWORD XsgGetProject(sGFXPARAMS& block);
-DWORD XsgSaveTTFBitmapFile(sGFXPARAMS& block);
-DWORD XsgSaveAlarmIconsFile(sGFXPARAMS& block);
+PAVIMOTRANSFER_EXPORT DWORD XsgSaveProject(sGFXPARAMS& block);
+PAVIMOTRANSFER_EXPORT DWORD XsgGetProject(sGFXPARAMS& block);
+PAVIMOTRANSFER_EXPORT DWORD XsgSaveTTFBitmapFile(sGFXPARAMS& block);
+PAVIMOTRANSFER_EXPORT DWORD XsgSaveAlarmIconsFile(sGFXPARAMS& block);
 
 }  // namespace transfer

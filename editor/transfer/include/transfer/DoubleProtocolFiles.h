@@ -5,6 +5,7 @@
 // never carries a block left from an earlier project state.
 #pragma once
 
+#include "pavimotransfer_export.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
 
@@ -39,6 +40,6 @@ struct DoubleProtocolDrivers {
 // with the second protocol on, else 0) and the second's
 // (kSecondProtocolFiles). False, and the project untouched, when neither
 // plug-in supports them.
-bool PrepareDoubleProtocolFiles(sPROJECT& project, const DoubleProtocolDrivers& drivers);
+PAVIMOTRANSFER_EXPORT bool PrepareDoubleProtocolFiles(sPROJECT& project, const DoubleProtocolDrivers& drivers);
 
 }  // namespace transfer

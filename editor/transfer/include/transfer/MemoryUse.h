@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "pavimotransfer_export.h"
 #include "win32/types.h"
 
 struct sPROJECT;
@@ -45,7 +46,7 @@ inline constexpr DWORD kMemoryUseCodecStopped = 0x01;
 namespace transfer {
 
 // The check's state, shared by the user-interface thread and the workers.
-class MemoryCheckState {
+class PAVIMOTRANSFER_EXPORT MemoryCheckState {
 public:
     std::atomic<bool> excess{false};
     std::atomic<bool> quiet{false};
@@ -63,7 +64,7 @@ private:
     mutable std::mutex lock_;
     std::string warning_;
 };
-MemoryCheckState& CurrentMemoryCheck();
+PAVIMOTRANSFER_EXPORT MemoryCheckState& CurrentMemoryCheck();
 
 // What the evaluation reads of the project and its panel model.
 struct MemoryPanel {
@@ -109,36 +110,36 @@ struct MemoryEvaluation {
 };
 
 // The panel memory of a project: byte 13 x 32768, 851968 when it is 0.
-DWORD GetPanelRomSize(BYTE romBanks);
+PAVIMOTRANSFER_EXPORT DWORD GetPanelRomSize(BYTE romBanks);
 // External memory code k from 1 to 11 is 2^k MB, any other non-zero 4 MB.
-DWORD ExternalMemorySize(BYTE code);
+PAVIMOTRANSFER_EXPORT DWORD ExternalMemorySize(BYTE code);
 
 // Evaluates the record against the panel. A warning sets the excess flag
 // and becomes the current warning of `state`; the override is used and
 // cleared.
-MemoryEvaluation EvaluateMemoryUse(const sMEMORYUSE& record, const MemoryPanel& panel, MemoryArithmetic arithmetic,
-                                   MemoryCheckState& state);
+PAVIMOTRANSFER_EXPORT MemoryEvaluation EvaluateMemoryUse(const sMEMORYUSE& record, const MemoryPanel& panel,
+                                                         MemoryArithmetic arithmetic, MemoryCheckState& state);
 
 // "Memory used": "%ld bytes" up to 1024, else "%ld.%ld KBytes".
-std::string SmallDialogSizeText(DWORD bytes);
+PAVIMOTRANSFER_EXPORT std::string SmallDialogSizeText(DWORD bytes);
 // The command's dialog: "%8d Bytes", "%8.1f KBytes" or "%8.1f MBytes".
-std::string SizeCellText(DWORD bytes);
+PAVIMOTRANSFER_EXPORT std::string SizeCellText(DWORD bytes);
 // One line of the command's size table; every line but the first starts
 // on a new line.
-std::string SizeTableLine(const std::string& label, DWORD bytes, bool first);
+PAVIMOTRANSFER_EXPORT std::string SizeTableLine(const std::string& label, DWORD bytes, bool first);
 
 // The size of the largest MIPS code file of the panel; the transfer engine
 // that reads the panel's code files gives it, 0 until it does.
-DWORD GetMipsFilesSize();
+PAVIMOTRANSFER_EXPORT DWORD GetMipsFilesSize();
 
 // Recipe and event backup memory (bits 6 and 7 of project byte 414).
-bool UsesBackupMemory(const sPROJECT& project);
-DWORD GetBackupMemorySize(const sPROJECT& project);
+PAVIMOTRANSFER_EXPORT bool UsesBackupMemory(const sPROJECT& project);
+PAVIMOTRANSFER_EXPORT DWORD GetBackupMemorySize(const sPROJECT& project);
 // The warning the first time in a program run; true when it was shown.
-bool WarnBackupMemoryOnce();
+PAVIMOTRANSFER_EXPORT bool WarnBackupMemoryOnce();
 
 // The static bitmaps of the project's bitmap table (project bytes 716 and
 // 722), the table resolved with its count held to the block.
-int CountStaticBitmaps(const sPROJECT& project);
+PAVIMOTRANSFER_EXPORT int CountStaticBitmaps(const sPROJECT& project);
 
 }  // namespace transfer

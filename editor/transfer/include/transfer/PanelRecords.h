@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotransfer_export.h"
 #include "win32/types.h"
 
 namespace transfer {
@@ -101,7 +102,7 @@ struct LocationDescriptor {
 };
 
 // The answer to GetApplicationResource.
-class ApplicationResource : public PanelRecord<kApplicationResourceSize> {
+class PAVIMOTRANSFER_EXPORT ApplicationResource : public PanelRecord<kApplicationResourceSize> {
 public:
     using PanelRecord::PanelRecord;
     // Locations 1, 2 and 3 (6, the card, shares location 3's descriptor).
@@ -129,11 +130,11 @@ public:
 };
 
 // Bytes of a location size in 16 KB units; 255 means 16 KB.
-DWORD LocationBytes(BYTE units);
+PAVIMOTRANSFER_EXPORT DWORD LocationBytes(BYTE units);
 
 // Packet size of an identification code: 0 -> 0 (read only), 17..23 -> 8..512,
 // anything else 1024.
-DWORD PacketSizeFromCode(BYTE code);
+PAVIMOTRANSFER_EXPORT DWORD PacketSizeFromCode(BYTE code);
 
 // A version byte's order: high nibble major, low nibble minor; true when
 // `panel` is not older than `editor`.
@@ -172,7 +173,8 @@ struct TransferLocations {
     BYTE protocol = kLocationMain;
     BYTE project = kLocationMain;
 };
-TransferLocations GetTransferLocations(const ApplicationResource& resource, const TransferMemoryOptions& options);
+PAVIMOTRANSFER_EXPORT TransferLocations GetTransferLocations(const ApplicationResource& resource,
+                                                             const TransferMemoryOptions& options);
 
 struct BankParameters {
     DWORD packetSize = 0;
@@ -183,8 +185,9 @@ struct TransferBanks {
     BankParameters protocol;
     BankParameters project;
 };
-TransferBanks GetBankParameters(const SystemIdentification& identification, const ApplicationResource& resource,
-                                const TransferMemoryOptions& options);
+PAVIMOTRANSFER_EXPORT TransferBanks GetBankParameters(const SystemIdentification& identification,
+                                                      const ApplicationResource& resource,
+                                                      const TransferMemoryOptions& options);
 
 // What a driver says of itself: its protocol number and version byte.
 struct DriverIdentity {
@@ -200,11 +203,13 @@ struct ProtocolDecision {
 };
 // `secondDriver` counts only when `doubleProtocolActive` (the model supports
 // it and the project's second protocol is on).
-ProtocolDecision IsProtocolDownloadNeeded(const ApplicationResource& resource, const TransferMemoryOptions& options,
-                                          const DriverIdentity& newDriver, const DriverIdentity& secondDriver,
-                                          bool doubleProtocolActive);
+PAVIMOTRANSFER_EXPORT ProtocolDecision IsProtocolDownloadNeeded(const ApplicationResource& resource,
+                                                                const TransferMemoryOptions& options,
+                                                                const DriverIdentity& newDriver,
+                                                                const DriverIdentity& secondDriver,
+                                                                bool doubleProtocolActive);
 
-bool IsProjectDownloadNeeded(const TransferMemoryOptions& options);
+PAVIMOTRANSFER_EXPORT bool IsProjectDownloadNeeded(const TransferMemoryOptions& options);
 
 struct MemoryPlanInput {
     DWORD driverSize = 0;
@@ -218,16 +223,17 @@ struct MemoryPlan {
     DWORD freeBytes = 0;  // left in the project location before the project
     DWORD planned = 0;    // bytes the transfer sends to the panel's memories
 };
-MemoryPlan PlanPanelMemory(const SystemIdentification& identification, const ApplicationResource& resource,
-                           const TransferMemoryOptions& options, const MemoryPlanInput& input);
+PAVIMOTRANSFER_EXPORT MemoryPlan PlanPanelMemory(const SystemIdentification& identification,
+                                                 const ApplicationResource& resource,
+                                                 const TransferMemoryOptions& options, const MemoryPlanInput& input);
 
 // Capacity of a card-based panel's card; codes outside 128..138 count 0.
-DWORD CardCapacity(BYTE code);
-bool FitsGraphicsMemory(const SystemIdentification& identification, DWORD size, DWORD planned);
+PAVIMOTRANSFER_EXPORT DWORD CardCapacity(BYTE code);
+PAVIMOTRANSFER_EXPORT bool FitsGraphicsMemory(const SystemIdentification& identification, DWORD size, DWORD planned);
 // `blockSizeValue` is the model file's BlockSize (blocks of (value + 1) x 32 KB).
-bool FitsProjectMemory(DWORD graphicsSize, DWORD projectSize, DWORD blockSizeValue, DWORD driverSize,
-                       BYTE projectMemoryCode);
-bool FitsCardMemory(const SystemIdentification& identification, DWORD size, DWORD planned);
+PAVIMOTRANSFER_EXPORT bool FitsProjectMemory(DWORD graphicsSize, DWORD projectSize, DWORD blockSizeValue,
+                                             DWORD driverSize, BYTE projectMemoryCode);
+PAVIMOTRANSFER_EXPORT bool FitsCardMemory(const SystemIdentification& identification, DWORD size, DWORD planned);
 
 // The start command's record: protocol location at byte 1, project location
 // at byte 3.
@@ -236,22 +242,24 @@ struct StartSelection {
     std::array<BYTE, kStartRecordSize> record{};
     int refusal = 0;  // 0 fine, 1 no protocol, 2 no project, 3 the project needs another protocol
 };
-StartSelection SelectStartLocations(const ApplicationResource& resource, const TransferMemoryOptions& options);
-bool HasProjectInLocation(const ApplicationResource& resource, const TransferMemoryOptions& options);
+PAVIMOTRANSFER_EXPORT StartSelection SelectStartLocations(const ApplicationResource& resource,
+                                                          const TransferMemoryOptions& options);
+PAVIMOTRANSFER_EXPORT bool HasProjectInLocation(const ApplicationResource& resource,
+                                                const TransferMemoryOptions& options);
 
 // Bank maintenance over the open link.
-DWORD EraseBank(BYTE bankType, BYTE location, BYTE subId);
-DWORD DeleteCardFile(BYTE type, BYTE subtype);
+PAVIMOTRANSFER_EXPORT DWORD EraseBank(BYTE bankType, BYTE location, BYTE subId);
+PAVIMOTRANSFER_EXPORT DWORD DeleteCardFile(BYTE type, BYTE subtype);
 // Deletes every named card file whose extension (with its dot, any case)
 // is `extension`; the number deleted.
-int DeleteCardFilesByExtension(const std::string& extension);
-int DeleteCardDataFiles();
+PAVIMOTRANSFER_EXPORT int DeleteCardFilesByExtension(const std::string& extension);
+PAVIMOTRANSFER_EXPORT int DeleteCardDataFiles();
 
 // The transfer manager's erase commands: each opens the link of the current
 // link options itself (serial at 9600), reads the panel and closes the link
 // on every path. 0 on success, 1 on failure.
-DWORD EraseProtocolsInPanel(const TransferMemoryOptions& options);
-DWORD EraseSmoothFontsInPanel();
+PAVIMOTRANSFER_EXPORT DWORD EraseProtocolsInPanel(const TransferMemoryOptions& options);
+PAVIMOTRANSFER_EXPORT DWORD EraseSmoothFontsInPanel();
 
 // One entry of the memory card's listing.
 struct CardListingEntry {
@@ -262,6 +270,6 @@ struct CardListingEntry {
 };
 // The entries of a listing of `length` bytes; an entry that runs past the
 // listing, or is too short for its name, ends the walk.
-std::vector<CardListingEntry> ParseCardListing(const BYTE* listing, std::size_t length);
+PAVIMOTRANSFER_EXPORT std::vector<CardListingEntry> ParseCardListing(const BYTE* listing, std::size_t length);
 
 }  // namespace transfer

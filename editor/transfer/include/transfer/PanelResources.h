@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "pavimotransfer_export.h"
 #include "transfer/PanelRecords.h"
 #include "win32/types.h"
 
@@ -59,13 +60,16 @@ static_assert(offsetof(PanelModelRecord, modelFile) == 20);
 // first-protocol driver (its protocol and version stand in when the
 // protocol location holds none), `driverSize` what a download would send
 // for it, `projectMemoryCode` byte 13 of the project.
-ResourceSummary SummarizePanelResources(const SystemIdentification& identification,
-                                        const ApplicationResource& resource, const TransferMemoryOptions& options,
-                                        const DriverIdentity& driver, DWORD driverSize, BYTE projectMemoryCode);
+PAVIMOTRANSFER_EXPORT ResourceSummary SummarizePanelResources(const SystemIdentification& identification,
+                                                              const ApplicationResource& resource,
+                                                              const TransferMemoryOptions& options,
+                                                              const DriverIdentity& driver, DWORD driverSize,
+                                                              BYTE projectMemoryCode);
 
 // The record of the panel with its firmware major's bit 7 cleared.
-PanelModelRecord BuildPanelModelRecord(const SystemIdentification& identification,
-                                       const ApplicationResource& resource, const ModelMatch& match);
+PAVIMOTRANSFER_EXPORT PanelModelRecord BuildPanelModelRecord(const SystemIdentification& identification,
+                                                             const ApplicationResource& resource,
+                                                             const ModelMatch& match);
 
 // Card sizes of a card-based panel: codes 129 to 138 are 4 MB to 2 GB, any
 // other code 2 MB.
@@ -91,13 +95,15 @@ struct ResourceTextInput {
 // The value fields 1899 to 1915 by item id. The free memory is halved into
 // 32 KB units on the way: `summary` holds the halved value afterwards (1
 // for "< 32 Kb"), as Yes stores it.
-std::map<int, std::string> FormatResourceItems(const ResourceTextInput& input, ResourceSummary& summary);
+PAVIMOTRANSFER_EXPORT std::map<int, std::string> FormatResourceItems(const ResourceTextInput& input,
+                                                                     ResourceSummary& summary);
 
 // Yes: the summary's memory (32 KB units) becomes the project's memory code
 // when it is given and differs; a card-based panel's card size sets the
 // external memory code (byte 404) and the memory code 22 when it is one of
 // 2, 4, 8, 16 or 32 MB, else byte 404 is 0. `project` is the 1002-byte
 // project record; true when a byte changed.
-bool ApplyResourceMemory(const ResourceSummary& summary, const SystemIdentification& identification, BYTE* project);
+PAVIMOTRANSFER_EXPORT bool ApplyResourceMemory(const ResourceSummary& summary,
+                                               const SystemIdentification& identification, BYTE* project);
 
 }  // namespace transfer

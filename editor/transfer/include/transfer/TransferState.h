@@ -10,6 +10,7 @@
 #include <atomic>
 #include <string>
 
+#include "pavimotransfer_export.h"
 #include "win32/types.h"
 
 namespace transfer {
@@ -93,16 +94,16 @@ struct TransferState {
     std::atomic<bool> legacyPanelDriver{false}; // the project's driver is the old-panel driver
 };
 
-TransferState& CurrentTransferState();
+PAVIMOTRANSFER_EXPORT TransferState& CurrentTransferState();
 
 // The link options in force; the editor replaces them when its options change.
-LinkOptions CurrentLinkOptions();
-void SetLinkOptions(const LinkOptions& options);
+PAVIMOTRANSFER_EXPORT LinkOptions CurrentLinkOptions();
+PAVIMOTRANSFER_EXPORT void SetLinkOptions(const LinkOptions& options);
 
 // The time-left text from the seconds since the transfer started and its
 // percentage: empty when nothing can be estimated (no time passed, 100 %),
 // "1 sec", "%d secs", "%d mins, %d secs" or, from an hour on,
 // "%d hrs, %d mins" with every whole hour counted.
-std::string FormatTimeLeft(long long elapsedSeconds, int percent);
+PAVIMOTRANSFER_EXPORT std::string FormatTimeLeft(long long elapsedSeconds, int percent);
 
 }  // namespace transfer

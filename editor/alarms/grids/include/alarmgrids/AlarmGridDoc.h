@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoalarmgrids_export.h"
 #include "alarmgrids/PavGridDoc.h"
 
 class CAlarmBlock;
@@ -15,7 +16,7 @@ class CAlarmData;
 // Columns of the alarm list grid.
 enum AlarmListColumn : int { kAlarmColMessage = 1, kAlarmColLinkPage = 2, kAlarmColClass = 3, kAlarmColCount = 3 };
 
-class CAlarmGridDoc : public CPavGridDoc {
+class PAVIMOALARMGRIDS_EXPORT CAlarmGridDoc : public CPavGridDoc {
     DECLARE_DYNCREATE(CAlarmGridDoc)
 
 public:
@@ -60,7 +61,7 @@ enum AlarmClassColumn : int {
     kClassColCount = 11
 };
 
-class CAlarmClassDoc : public CPavGridDoc {
+class PAVIMOALARMGRIDS_EXPORT CAlarmClassDoc : public CPavGridDoc {
     DECLARE_DYNCREATE(CAlarmClassDoc)
 
 public:

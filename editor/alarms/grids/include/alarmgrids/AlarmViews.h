@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "pavimoalarmgrids_export.h"
 #include "afxui/afxwin.h"
 #include "alarmgrids/CellControls.h"
 #include "controls/CDropEdit.h"
@@ -23,7 +24,7 @@ class AlarmCanvas;
 // message was the tips' own.
 BOOL FollowTips(CMultiLineTooltipsPlugin& tips, CGXGridWnd& grid, UINT message, WPARAM wParam, LPARAM lParam);
 
-class CAlarmGridView : public CGXGridView, public ICharInsertTarget {
+class PAVIMOALARMGRIDS_EXPORT CAlarmGridView : public CGXGridView, public ICharInsertTarget {
     DECLARE_DYNCREATE(CAlarmGridView)
 
 public:
@@ -78,7 +79,7 @@ private:
     bool m_bCopying = false;
 };
 
-class CAlarmClassView : public CGXGridView {
+class PAVIMOALARMGRIDS_EXPORT CAlarmClassView : public CGXGridView {
     DECLARE_DYNCREATE(CAlarmClassView)
 
 public:
@@ -110,7 +111,7 @@ private:
     std::unique_ptr<CMultiLineTooltipsPlugin> m_pTips;
 };
 
-class CAlarmPreview : public CScrollView {
+class PAVIMOALARMGRIDS_EXPORT CAlarmPreview : public CScrollView {
     DECLARE_DYNCREATE(CAlarmPreview)
 
 public:

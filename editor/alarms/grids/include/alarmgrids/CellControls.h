@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoalarmgrids_export.h"
 #include "afxui/COleDropTarget.h"
 #include "grid/CGXGridWnd.h"
 
@@ -19,7 +20,7 @@ inline constexpr UINT kCheckListId = 52542;
 class CIMEEdit;
 
 // Text dragged over the grid of the message edit.
-class CIMEEditDropTarget : public COleDropTarget {
+class PAVIMOALARMGRIDS_EXPORT CIMEEditDropTarget : public COleDropTarget {
 public:
     explicit CIMEEditDropTarget(CIMEEdit* edit) : m_pEdit(edit) {}
     DROPEFFECT OnDragOver(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;
@@ -32,7 +33,7 @@ private:
 // The message edit: text arriving as UTF-16 (pasted, dropped, composed) is
 // stored in the code page of the editing language's alarm font, and
 // copied text goes out in both forms.
-class CIMEEdit : public CGXControl {
+class PAVIMOALARMGRIDS_EXPORT CIMEEdit : public CGXControl {
 public:
     explicit CIMEEdit(UINT codePage = 0) : m_nCodePage(codePage) {}
     void SetCodePage(UINT codePage) { m_nCodePage = codePage; }
@@ -82,14 +83,14 @@ private:
 // The text broken into the lines that fit `width` pixels on the DC: at line
 // breaks (CR, LF or CR LF) and between words; a word wider than the width
 // keeps a line of its own (drawn clipped). At most CIMEEdit::kMaxCellLines.
-std::vector<CString> BreakCellLines(HDC dc, const CString& text, int width);
+PAVIMOALARMGRIDS_EXPORT std::vector<CString> BreakCellLines(HDC dc, const CString& text, int width);
 // The distance between two lines of the DC's font: its height and external
 // leading, one pixel less from 20 pixels on.
-int CellLineHeight(HDC dc);
+PAVIMOALARMGRIDS_EXPORT int CellLineHeight(HDC dc);
 
 // A cell whose value is a mask of three event bits, shown as up to three
 // icons; a click opens the check list of the three events.
-class CAlarmCheckListComboBox : public CGXControl {
+class PAVIMOALARMGRIDS_EXPORT CAlarmCheckListComboBox : public CGXControl {
 public:
     // The list's commands: bit 0, 1 and 2.
     static constexpr UINT kFirstItem = 100;
@@ -101,7 +102,7 @@ public:
 };
 
 // A check box cell ("1" ticked); a click toggles it.
-class CGridBmpCheckBox : public CGXControl {
+class PAVIMOALARMGRIDS_EXPORT CGridBmpCheckBox : public CGXControl {
 public:
     static constexpr int kBoxSize = 16;
     // The check box strip (bitmap 565): frames 17 pixels apart, clear,

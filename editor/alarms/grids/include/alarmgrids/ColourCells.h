@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "pavimoalarmgrids_export.h"
 #include "draw/ColourWell.h"
 #include "grid/CGXGridWnd.h"
 
@@ -22,9 +23,9 @@ using ColourCell = std::pair<ROWCOL, ROWCOL>;
 
 // The colour as a 16-bit (5-6-5) panel shows it, widened back to 8 bits a
 // channel.
-DWORD RoundColorTo16Bit(DWORD colour);
+PAVIMOALARMGRIDS_EXPORT DWORD RoundColorTo16Bit(DWORD colour);
 
-class CColorButtonCtrl : public CGXControl {
+class PAVIMOALARMGRIDS_EXPORT CColorButtonCtrl : public CGXControl {
 public:
     // Makes the well window ("CGXWell", 100 x 100) on the grid with the
     // panel colour popup; the colour of a 0 cell is `defaultColour`.
@@ -71,7 +72,7 @@ protected:
 // The colour cell of the meter's arc grid: the grid hears the chosen
 // colour (message 1125 with the cell) and stores it as a panel colour
 // index; on a 16-bit panel the wells show what the panel shows.
-class CGXWellButtonCtrl : public CColorButtonCtrl {
+class PAVIMOALARMGRIDS_EXPORT CGXWellButtonCtrl : public CColorButtonCtrl {
 public:
     explicit CGXWellButtonCtrl(CGXGridWnd* grid);
     void OnColourChosen(COLORREF colour) override;

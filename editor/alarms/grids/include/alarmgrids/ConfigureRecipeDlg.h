@@ -3,12 +3,13 @@
 // multi-page recipe.
 #pragma once
 
+#include "pavimoalarmgrids_export.h"
 #include "afxui/afxwin.h"
 
 class CRecipeData;
 class CMultiPageRecipeData;
 
-class CConfigureRecipeDlg : public CDialog {
+class PAVIMOALARMGRIDS_EXPORT CConfigureRecipeDlg : public CDialog {
 public:
     // Most parameter sets of a recipe, in a project with large recipes and
     // in any other.

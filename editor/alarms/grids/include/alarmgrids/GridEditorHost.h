@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "pavimoalarmgrids_export.h"
 #include "win32/types.h"
 
 class CAlarmData;
@@ -50,9 +51,9 @@ public:
     virtual CMultiPageRecipeData* GetMultiPageRecipe() { return nullptr; }
 };
 
-GridEditorHost& CurrentGridEditorHost();
+PAVIMOALARMGRIDS_EXPORT GridEditorHost& CurrentGridEditorHost();
 // The caller keeps an installed host alive; null restores the built-in one.
-void SetCurrentGridEditorHost(GridEditorHost* host);
+PAVIMOALARMGRIDS_EXPORT void SetCurrentGridEditorHost(GridEditorHost* host);
 
 // The width of a message on a text panel: its columns, 40 on a 20-column
 // panel (two lines of 20).

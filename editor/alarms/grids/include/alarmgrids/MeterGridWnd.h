@@ -5,13 +5,14 @@
 
 #include <functional>
 
+#include "pavimoalarmgrids_export.h"
 #include "grid/CGXGridWnd.h"
 
 class CMeterInstrumentData;
 
 enum MeterArcColumn : ROWCOL { kArcColBegin = 1, kArcColEnd = 2, kArcColColour = 3 };
 
-class CMeterGridWnd : public CGXGridWnd {
+class PAVIMOALARMGRIDS_EXPORT CMeterGridWnd : public CGXGridWnd {
 public:
     static constexpr ROWCOL kMostRanges = 10;
 

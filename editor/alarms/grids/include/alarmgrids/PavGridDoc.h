@@ -2,11 +2,12 @@
 // and keeps no file of its own.
 #pragma once
 
+#include "pavimoalarmgrids_export.h"
 #include "afxui/afxwin.h"
 
 class CPavCmd;
 
-class CPavGridDoc : public CDocument {
+class PAVIMOALARMGRIDS_EXPORT CPavGridDoc : public CDocument {
     DECLARE_DYNAMIC(CPavGridDoc)
 
 public:

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "pavimoalarmgrids_export.h"
 #include "alarmgrids/PavGridDoc.h"
 
 class CPageData;
 class CRecipeData;
 
-class CRecipeGridDoc : public CPavGridDoc {
+class PAVIMOALARMGRIDS_EXPORT CRecipeGridDoc : public CPavGridDoc {
     DECLARE_DYNCREATE(CRecipeGridDoc)
 
 public:

@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "pavimoalarmgrids_export.h"
 #include "controls/CDropEdit.h"
 #include "grid/CGXGridView.h"
 
 class CRecipeGridDoc;
 class CRecipeData;
 
-class CRecipeGridView : public CGXGridView, public ICharInsertTarget {
+class PAVIMOALARMGRIDS_EXPORT CRecipeGridView : public CGXGridView, public ICharInsertTarget {
     DECLARE_DYNCREATE(CRecipeGridView)
 
 public:

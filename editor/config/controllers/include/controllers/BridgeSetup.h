@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "pavimocontrollers_export.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
 
@@ -40,8 +41,10 @@ inline constexpr int kBridgeDataKept = 2;
 // project's bridge data take what the dialog handed back when it reports a
 // change, and `setModified` runs then. kBridgeDataKept without a module, a
 // project or the export.
-int RunBridgeSetup(HWND owner, sPROJECT* project, HMODULE kept, const std::function<void()>& setModified);
+PAVIMOCONTROLLERS_EXPORT int RunBridgeSetup(HWND owner, sPROJECT* project, HMODULE kept,
+                                            const std::function<void()>& setModified);
 // The same with the dialog given directly.
-int RunBridgeSetup(HWND owner, sPROJECT& project, BridgeSetupExport dialog, const std::function<void()>& setModified);
+PAVIMOCONTROLLERS_EXPORT int RunBridgeSetup(HWND owner, sPROJECT& project, BridgeSetupExport dialog,
+                                            const std::function<void()>& setModified);
 
 }  // namespace controllers

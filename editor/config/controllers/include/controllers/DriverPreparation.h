@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimocontrollers_export.h"
 #include "sNETNODEREC.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
@@ -69,7 +70,7 @@ public:
 // The dispatcher and its three branches over one project, the kept module
 // of the first protocol and the buffer that receives the node record of the
 // last network-node preparation.
-class DriverPreparation {
+class PAVIMOCONTROLLERS_EXPORT DriverPreparation {
 public:
     DriverPreparation(DriverProject& project, HMODULE keptModule, uPLCSETUP& nodeSetup)
         : project_(project), kept_(keptModule), nodeSetup_(nodeSetup) {}
@@ -99,11 +100,11 @@ private:
 };
 
 // Bits 1 and 2 of target setup byte 405.
-int InternalControllerKind(const sTARGSETUP& setup);
+PAVIMOCONTROLLERS_EXPORT int InternalControllerKind(const sTARGSETUP& setup);
 // The 64-byte setup of the project's internal controller record (the record
 // that setup block byte 20 points at: size, controller choice, setup); none
 // when the image holds no such record.
-std::optional<uPLCSETUP> InternalControllerSetup(const sPROJECT& project);
+PAVIMOCONTROLLERS_EXPORT std::optional<uPLCSETUP> InternalControllerSetup(const sPROJECT& project);
 // Writes the setup into the project's internal controller record; false
 // when the project has none.
 bool SetInternalControllerSetup(const sPROJECT& project, const uPLCSETUP& setup);

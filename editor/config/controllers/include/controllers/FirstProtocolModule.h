@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pavimocontrollers_export.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
 
@@ -13,7 +14,8 @@ namespace controllers {
 // Loads the plug-in file; false, with the kept module and the default field
 // record as they were, when it cannot be loaded. A plug-in without 64 LEDs
 // cuts the LED area of `currentProject` (when given) to 4 bytes.
-bool LoadFirstProtocolModule(const std::string& fileName, sTARGSETUP& workingCopy, sTARGSETUP* currentProject);
+PAVIMOCONTROLLERS_EXPORT bool LoadFirstProtocolModule(const std::string& fileName, sTARGSETUP& workingCopy,
+                                                      sTARGSETUP* currentProject);
 
 // Makes the panel's internal controller plug-in (driver 89) the first
 // protocol's: it becomes the kept module, the working copy loses its node
@@ -22,6 +24,6 @@ bool LoadFirstProtocolModule(const std::string& fileName, sTARGSETUP& workingCop
 // record (when `project` has one) takes the new setup. False, with nothing
 // changed, when the plug-in cannot be loaded or is the first protocol's
 // already (its project code is byte 81 of the working copy).
-bool UseInternalDriverAsFirst(sTARGSETUP& workingCopy, const sPROJECT* project);
+PAVIMOCONTROLLERS_EXPORT bool UseInternalDriverAsFirst(sTARGSETUP& workingCopy, const sPROJECT* project);
 
 }  // namespace controllers

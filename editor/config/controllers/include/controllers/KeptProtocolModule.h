@@ -7,11 +7,12 @@
 #include <mutex>
 #include <string>
 
+#include "pavimocontrollers_export.h"
 #include "win32/types.h"
 
 namespace controllers {
 
-class KeptProtocolModule {
+class PAVIMOCONTROLLERS_EXPORT KeptProtocolModule {
 public:
     HMODULE Get() const;
     // Keeps `module`; the previously kept one is freed unless it is the same.
@@ -34,6 +35,6 @@ private:
     std::string fileName_;
 };
 
-KeptProtocolModule& KeptFirstProtocolModule();
+PAVIMOCONTROLLERS_EXPORT KeptProtocolModule& KeptFirstProtocolModule();
 
 }  // namespace controllers

@@ -2,6 +2,7 @@
 // loads are freed with it; the kept module it borrows is not.
 #pragma once
 
+#include "pavimocontrollers_export.h"
 #include "controllers/DriverPreparation.h"
 
 class CPlcInfoList;
@@ -9,7 +10,7 @@ class MECPlcDriver;
 
 namespace controllers {
 
-class MecPreparedDriver : public PreparedDriver {
+class PAVIMOCONTROLLERS_EXPORT MecPreparedDriver : public PreparedDriver {
 public:
     // `installed` is the driver information list that project codes are
     // looked up in.

@@ -4,6 +4,7 @@
 // code the record then takes.
 #pragma once
 
+#include "pavimocontrollers_export.h"
 #include "_tagDEFIELD.h"
 #include "controllers/DriverPreparation.h"
 #include "tagFIELDREC.h"
@@ -13,17 +14,17 @@
 namespace controllers {
 
 // Bit 0 of byte 44 set, a list handle and a non-zero count.
-bool SetupHasNodes(const uPLCSETUP& setup);
+PAVIMOCONTROLLERS_EXPORT bool SetupHasNodes(const uPLCSETUP& setup);
 // The node of that code (its driver's project code taken from the parent),
 // or the whole setup when it has no nodes; false when the list lacks it.
-bool GetNodeSetup(const uPLCSETUP& setup, WORD code, uPLCSETUP& out);
-bool GetFieldNodeSetup(const uPLCSETUP& setup, tagFIELDREC& field, uPLCSETUP& out);
-bool GetAddressNodeSetup(const uPLCSETUP& setup, uPLCADR& address, uPLCSETUP& out);
+PAVIMOCONTROLLERS_EXPORT bool GetNodeSetup(const uPLCSETUP& setup, WORD code, uPLCSETUP& out);
+PAVIMOCONTROLLERS_EXPORT bool GetFieldNodeSetup(const uPLCSETUP& setup, tagFIELDREC& field, uPLCSETUP& out);
+PAVIMOCONTROLLERS_EXPORT bool GetAddressNodeSetup(const uPLCSETUP& setup, uPLCADR& address, uPLCSETUP& out);
 // A driver's field page: the context's node setup copy receives the node of
 // the code in the context's controller setup.
-bool GetFieldPageNodeSetup(_tagDEFIELD* context, WORD code);
+PAVIMOCONTROLLERS_EXPORT bool GetFieldPageNodeSetup(_tagDEFIELD* context, WORD code);
 // Makes the node code of the default field record name an existing node of
 // the controller setup that serves its protocol code.
-void UpdateDefaultFieldNode(DriverProject& project, tagFIELDREC& field);
+PAVIMOCONTROLLERS_EXPORT void UpdateDefaultFieldNode(DriverProject& project, tagFIELDREC& field);
 
 }  // namespace controllers

@@ -3,6 +3,7 @@
 // block and may lie unaligned; callers copy it before reading its words.
 #pragma once
 
+#include "pavimocontrollers_export.h"
 #include "sPROJECT.h"
 #include "uPLCADR.h"
 
@@ -10,6 +11,6 @@ namespace controllers {
 
 // Null when the project has no mailbox or its block is too short for the
 // record.
-uPLCADR* MailboxAddressRecord(sPROJECT& project);
+PAVIMOCONTROLLERS_EXPORT uPLCADR* MailboxAddressRecord(sPROJECT& project);
 
 }  // namespace controllers

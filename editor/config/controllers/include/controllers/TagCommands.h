@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimocontrollers_export.h"
 #include "controllers/TagDictionaries.h"
 #include "sTARGSETUP.h"
 #include "uPLCADR.h"
@@ -66,10 +67,11 @@ inline constexpr WORD kNoTagValidationDriver = 177;
 
 // Opens the managers of the dictionaries in use and drops the others, then
 // validates the fields (not with the driver above); 1.
-int RefreshTagDictionaries(TagDictionaries& dictionaries, TagProject& project, bool showAllMatch);
+PAVIMOCONTROLLERS_EXPORT int RefreshTagDictionaries(TagDictionaries& dictionaries, TagProject& project,
+                                                    bool showAllMatch);
 // The fields against their tags; true when they agree or were brought in
 // line.
-bool RunTagValidation(TagValidation& validation, TagProject& project, bool showAllMatch);
+PAVIMOCONTROLLERS_EXPORT bool RunTagValidation(TagValidation& validation, TagProject& project, bool showAllMatch);
 
 // Gives the controller addresses of the reserved data areas (keys, panel,
 // controller and next area, then panel input and output) and then `others`
@@ -78,13 +80,15 @@ bool RunTagValidation(TagValidation& validation, TagProject& project, bool showA
 // names for them, the tag added when missing. Addresses without a tag name
 // keep their index.
 using TagNameOf = std::function<std::string(const uPLCADR& address)>;
-void ConnectReservedAreaTags(sTARGSETUP& setup, const std::vector<uPLCADR*>& others, const TagNameOf& findName,
-                             CTagVector& tags);
+PAVIMOCONTROLLERS_EXPORT void ConnectReservedAreaTags(sTARGSETUP& setup, const std::vector<uPLCADR*>& others,
+                                                      const TagNameOf& findName, CTagVector& tags);
 
 // "Tag &Validation": tags in the project, dictionaries configured and one
 // open.
-bool CanValidateTags(const TagDictionaries& dictionaries, const TagProject& project, bool configured);
+PAVIMOCONTROLLERS_EXPORT bool CanValidateTags(const TagDictionaries& dictionaries, const TagProject& project,
+                                              bool configured);
 // "Connect to Tags": a project open and not yet connected to a dictionary.
-bool CanConnectToTags(const TagDictionaries& dictionaries, const TagProject& project, bool configured);
+PAVIMOCONTROLLERS_EXPORT bool CanConnectToTags(const TagDictionaries& dictionaries, const TagProject& project,
+                                               bool configured);
 
 }  // namespace controllers

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimocontrollers_export.h"
 #include "win32/types.h"
 
 class CString;
@@ -20,7 +21,7 @@ class MDCTagMgr;
 
 namespace controllers {
 
-class TagDictionaries {
+class PAVIMOCONTROLLERS_EXPORT TagDictionaries {
 public:
     TagDictionaries();
     ~TagDictionaries();
@@ -60,6 +61,7 @@ using DataFormatIdOf = std::function<std::optional<WORD>(const CString& name)>;
 // "group.tag" of the dictionary's tag with that address text and a data
 // format the plug-in numbers `format`: the first such tag of a group, a
 // later group's replacing an earlier one's. Empty when no tag has them.
-std::string FindTagName(MDCTagMgr& manager, const std::string& address, WORD format, const DataFormatIdOf& formatIdOf);
+PAVIMOCONTROLLERS_EXPORT std::string FindTagName(MDCTagMgr& manager, const std::string& address, WORD format,
+                                                 const DataFormatIdOf& formatIdOf);
 
 }  // namespace controllers

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "pavimodraw_export.h"
 #include "afxui/Controls.h"
 #include "afxui/Gdi.h"
 #include "mdutil/CCoolControls.h"
@@ -15,7 +16,7 @@
 
 inline constexpr UINT kColourWellChosen = WM_USER + 101;
 
-class SECColorWell : public CWnd {
+class PAVIMODRAW_EXPORT SECColorWell : public CWnd {
 public:
     SECColorWell() = default;
     ~SECColorWell() override = default;
@@ -47,7 +48,7 @@ protected:
 
 class SECColorWellButton;
 
-class SECPopupColorWell : public SECColorWell {
+class PAVIMODRAW_EXPORT SECPopupColorWell : public SECColorWell {
 public:
     void SetOwnerButton(SECColorWellButton* button) { m_pButton = button; }
     // The cell's colour goes to the owner button; false for no such cell.
@@ -57,7 +58,7 @@ private:
     SECColorWellButton* m_pButton = nullptr;
 };
 
-class SECColorWellButton : public CCoolCtrlBase {
+class PAVIMODRAW_EXPORT SECColorWellButton : public CCoolCtrlBase {
 public:
     // The button owns its popup from here on (the sixteen standard colours
     // until one is given).
@@ -86,7 +87,7 @@ private:
 
 // The popup of the colour buttons of the object pages: the cells are the
 // current panel's colours (16, the 8 greys, or the monochrome pair).
-class CPanelColorPopup : public SECPopupColorWell {
+class PAVIMODRAW_EXPORT CPanelColorPopup : public SECPopupColorWell {
 public:
     CPanelColorPopup() = default;
     ~CPanelColorPopup() override = default;

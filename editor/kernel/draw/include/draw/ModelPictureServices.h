@@ -3,6 +3,7 @@
 // objects convert, scale and test their pictures through this library.
 #pragma once
 
+#include "pavimodraw_export.h"
 #include "model/pages/PictureServices.h"
 
 namespace draw {
@@ -22,6 +23,6 @@ public:
 };
 
 // Installs the process's one instance as the data model's picture helpers.
-void InstallModelPictureServices();
+PAVIMODRAW_EXPORT void InstallModelPictureServices();
 
 }  // namespace draw

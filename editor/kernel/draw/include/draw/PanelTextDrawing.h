@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "pavimodraw_export.h"
 #include "win32ui/gdi.h"
 #include "win32ui/gdi_dib.h"
 
@@ -32,26 +33,26 @@ public:
     virtual HPALETTE KeptPalette() const { return nullptr; }
 };
 // Installs the fonts (null: none; the drawing then keeps the DC's font).
-void SetPanelFonts(const PanelFonts* fonts);
+PAVIMODRAW_EXPORT void SetPanelFonts(const PanelFonts* fonts);
 
 // Selects the panel font of the index and size code into the DC; the object
 // selected before (null without panel fonts).
-HGDIOBJ SelectPanelFont(HDC dc, int sizeCode, int fontIndex);
+PAVIMODRAW_EXPORT HGDIOBJ SelectPanelFont(HDC dc, int sizeCode, int fontIndex);
 // The normal-size font of the current font index (null without panel fonts).
-HFONT CurrentPanelFont();
+PAVIMODRAW_EXPORT HFONT CurrentPanelFont();
 
 // The text wrapped in the grid of the rectangle and drawn with the DC's
 // font and text colour, magnified (horizontal, vertical); aligned by the
 // flags, opaque in the DC's background colour with kPanelTextOpaque.
-int DrawPanelText(HDC dc, std::string_view text, const RECT& rect, UINT flags, SIZE magnification,
-                  unsigned wrapFlags);
+PAVIMODRAW_EXPORT int DrawPanelText(HDC dc, std::string_view text, const RECT& rect, UINT flags, SIZE magnification,
+                                    unsigned wrapFlags);
 // ExtTextOut of magnified panel text: the rectangle divided by the
 // magnification (or the text's extent without one) is the unmagnified size.
-int DrawMagnifiedText(HDC dc, int x, int y, UINT options, const RECT* rect, std::string_view text, const int* dx,
-                      SIZE magnification);
+PAVIMODRAW_EXPORT int DrawMagnifiedText(HDC dc, int x, int y, UINT options, const RECT* rect, std::string_view text,
+                                        const int* dx, SIZE magnification);
 // Fills the rectangle with the brush (its pattern from the rectangle's
 // corner) on the background colour, through a memory picture copied 1:1.
-void PaintBrushRect(HDC dc, HBRUSH brush, const RECT& rect, COLORREF background);
+PAVIMODRAW_EXPORT void PaintBrushRect(HDC dc, HBRUSH brush, const RECT& rect, COLORREF background);
 
 // How far a centred line of `length` characters is off the character grid.
 int GetCenteredLineOffset(const RECT& clip, int length, int horizontal, int vertical, UINT flags);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "pavimodraw_export.h"
 #include "sBITMAPTABLE.h"
 
 namespace draw {
@@ -20,6 +21,6 @@ public:
 // With `render`, every instance of every bitmap gets its picture at the size
 // the panel shows it, in the panel's colours; without, every instance's
 // picture is freed. The source pictures stay as they are.
-void PrepareProjectBitmaps(sBITMAPTABLE& table, bool render, BitmapProgress* progress = nullptr);
+PAVIMODRAW_EXPORT void PrepareProjectBitmaps(sBITMAPTABLE& table, bool render, BitmapProgress* progress = nullptr);
 
 }  // namespace draw

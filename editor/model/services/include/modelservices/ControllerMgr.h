@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "pavimoservices_export.h"
 #include "tagFIELDREC.h"
 
 namespace model {
@@ -48,7 +49,7 @@ public:
 };
 
 // Null until the editor installs its controller manager.
-ControllerMgr* CurrentControllerMgr();
-void SetCurrentControllerMgr(ControllerMgr* manager);
+PAVIMOSERVICES_EXPORT ControllerMgr* CurrentControllerMgr();
+PAVIMOSERVICES_EXPORT void SetCurrentControllerMgr(ControllerMgr* manager);
 
 }  // namespace model

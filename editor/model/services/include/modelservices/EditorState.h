@@ -3,6 +3,8 @@
 // during a panel model change the character cell of the previous model.
 #pragma once
 
+#include "pavimoservices_export.h"
+
 class CPageData;
 
 namespace model {
@@ -12,7 +14,7 @@ struct CellSize {
     int height = 0;
 };
 
-class EditorState {
+class PAVIMOSERVICES_EXPORT EditorState {
 public:
     virtual ~EditorState() = default;
 
@@ -43,17 +45,17 @@ public:
 
 // Layer 0, no snapping, previous cell 6 x 8, no pixel mode until the editor
 // installs its own.
-const EditorState& CurrentEditorState();
-void SetCurrentEditorState(const EditorState* state);
+PAVIMOSERVICES_EXPORT const EditorState& CurrentEditorState();
+PAVIMOSERVICES_EXPORT void SetCurrentEditorState(const EditorState* state);
 
 // The page height in text rows: the setup's row word, at least 32.
 inline constexpr int kMinPageRows = 32;
-int GetPageRowCount();
+PAVIMOSERVICES_EXPORT int GetPageRowCount();
 // The rows a regular page's cell grid holds: the page's, below the panel's
 // rows too, and the panel's at least.
-int PageGridRows(int panelRows);
+PAVIMOSERVICES_EXPORT int PageGridRows(int panelRows);
 
 // The multiple of step nearest to value, a half step going up.
-int RoundToStep(int value, int step);
+PAVIMOSERVICES_EXPORT int RoundToStep(int value, int step);
 
 }  // namespace model

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "pavimoservices_export.h"
 #include "sDISPFORMAT.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
@@ -109,8 +110,8 @@ public:
 };
 
 // The installed host, or a built-in one with the answers above.
-FieldHost& CurrentFieldHost();
+PAVIMOSERVICES_EXPORT FieldHost& CurrentFieldHost();
 // Installs a host (null restores the built-in one); the caller keeps it alive.
-void SetCurrentFieldHost(FieldHost* host);
+PAVIMOSERVICES_EXPORT void SetCurrentFieldHost(FieldHost* host);
 
 }  // namespace model

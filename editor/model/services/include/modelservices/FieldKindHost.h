@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "pavimoservices_export.h"
 #include "_tagDEFIELD.h"
 #include "modelservices/ObjectFont.h"
 #include "tagFIELDREC.h"
@@ -24,7 +25,7 @@ namespace model {
 
 // The used-character table of one panel font size: 256 flags and the size
 // (1 to 4) it stands for.
-struct FontCharTable {
+struct PAVIMOSERVICES_EXPORT FontCharTable {
     int size = 1;
     std::array<bool, 256> used{};
 
@@ -77,7 +78,7 @@ public:
     virtual VADDR ControllerSetup() = 0;
 };
 
-class FieldKindHost {
+class PAVIMOSERVICES_EXPORT FieldKindHost {
 public:
     virtual ~FieldKindHost() = default;
 
@@ -128,8 +129,8 @@ public:
 };
 
 // The installed host, or the built-in one.
-FieldKindHost& CurrentFieldKindHost();
+PAVIMOSERVICES_EXPORT FieldKindHost& CurrentFieldKindHost();
 // Installs a host (null restores the built-in one); the caller keeps it alive.
-void SetCurrentFieldKindHost(FieldKindHost* host);
+PAVIMOSERVICES_EXPORT void SetCurrentFieldKindHost(FieldKindHost* host);
 
 }  // namespace model

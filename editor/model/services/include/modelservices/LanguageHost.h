@@ -6,11 +6,12 @@
 
 #include <string>
 
+#include "pavimoservices_export.h"
 #include "sPROJECT.h"
 
 namespace model {
 
-class LanguageHost {
+class PAVIMOSERVICES_EXPORT LanguageHost {
 public:
     virtual ~LanguageHost() = default;
     virtual void SetModified() {}
@@ -24,8 +25,8 @@ public:
 };
 
 // The host in use; a built-in one until the editor installs its own.
-LanguageHost& CurrentLanguageHost();
-void SetCurrentLanguageHost(LanguageHost* host);
+PAVIMOSERVICES_EXPORT LanguageHost& CurrentLanguageHost();
+PAVIMOSERVICES_EXPORT void SetCurrentLanguageHost(LanguageHost* host);
 
 // The editor's language globals: the language every text shows, and a
 // second language index that follows the structural edits the same way.
@@ -33,10 +34,10 @@ struct LanguageGlobals {
     int current = 0;
     int second = 0;
 };
-LanguageGlobals& CurrentLanguageGlobals();
+PAVIMOSERVICES_EXPORT LanguageGlobals& CurrentLanguageGlobals();
 // Indexes above a deleted language move down by one; those at or above an
 // inserted one move up by one.
-void ShiftLanguageGlobalsDown(int deletedIndex);
-void ShiftLanguageGlobalsUp(int insertedIndex);
+PAVIMOSERVICES_EXPORT void ShiftLanguageGlobalsDown(int deletedIndex);
+PAVIMOSERVICES_EXPORT void ShiftLanguageGlobalsUp(int insertedIndex);
 
 }  // namespace model

@@ -5,6 +5,8 @@
 // installs its own; the built-in host knows none of them.
 #pragma once
 
+#include "pavimoservices_export.h"
+
 namespace model {
 
 class MacroEditorHost {
@@ -21,8 +23,8 @@ public:
     virtual bool ProjectHasTrendWindow() const { return false; }
 };
 
-MacroEditorHost& CurrentMacroEditorHost();
+PAVIMOSERVICES_EXPORT MacroEditorHost& CurrentMacroEditorHost();
 // Installs a host (null restores the built-in one); the caller keeps it alive.
-void SetCurrentMacroEditorHost(MacroEditorHost* host);
+PAVIMOSERVICES_EXPORT void SetCurrentMacroEditorHost(MacroEditorHost* host);
 
 }  // namespace model

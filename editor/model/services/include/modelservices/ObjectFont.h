@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "pavimoservices_export.h"
 #include "sTTFREC.h"
 #include "win32/types.h"
 
@@ -46,7 +47,7 @@ public:
 
 // Null until the editor installs the window layer's factory; fonts then
 // stay empty.
-FontFactory* CurrentFontFactory();
-void SetCurrentFontFactory(FontFactory* factory);
+PAVIMOSERVICES_EXPORT FontFactory* CurrentFontFactory();
+PAVIMOSERVICES_EXPORT void SetCurrentFontFactory(FontFactory* factory);
 
 }  // namespace model

@@ -4,6 +4,7 @@
 // changes; the data model reaches it through CurrentPanelDescription().
 #pragma once
 
+#include "pavimoservices_export.h"
 #include "win32/types.h"
 
 namespace model {
@@ -70,9 +71,9 @@ public:
 
 // The description of the current panel; a built-in 40 x 4 monochrome text
 // panel with 6 x 8 cells until the editor installs its own.
-const PanelDescription& CurrentPanelDescription();
+PAVIMOSERVICES_EXPORT const PanelDescription& CurrentPanelDescription();
 // Installs the current description (null restores the built-in one). The
 // caller keeps the object alive while it is installed.
-void SetCurrentPanelDescription(const PanelDescription* description);
+PAVIMOSERVICES_EXPORT void SetCurrentPanelDescription(const PanelDescription* description);
 
 }  // namespace model

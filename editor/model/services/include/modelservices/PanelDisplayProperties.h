@@ -3,6 +3,7 @@
 // the editor (distinct from the panel's 120-byte display record).
 #pragma once
 
+#include "pavimoservices_export.h"
 #include "win32/types.h"
 
 namespace model {
@@ -23,6 +24,6 @@ struct PanelDisplayProperties {
 
 inline constexpr WORD kDisplayPixelObjects = 0x80;
 
-PanelDisplayProperties& CurrentPanelDisplayProperties();
+PAVIMOSERVICES_EXPORT PanelDisplayProperties& CurrentPanelDisplayProperties();
 
 }  // namespace model

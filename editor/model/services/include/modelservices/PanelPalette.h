@@ -4,6 +4,7 @@
 // installs the palettes of the current panel model.
 #pragma once
 
+#include "pavimoservices_export.h"
 #include "win32/types.h"
 
 namespace model {
@@ -20,7 +21,7 @@ inline constexpr LONG kNoColour = -1;
 // panels).
 inline constexpr LONG kPaletteRelativeBlack = 0x02000000;
 
-class PanelPalette {
+class PAVIMOSERVICES_EXPORT PanelPalette {
 public:
     virtual ~PanelPalette() = default;
 
@@ -46,17 +47,17 @@ public:
 };
 
 // A colour as a 16-bit (5-6-5) panel stores it: red in the high bits.
-WORD ToRGB565(LONG colour);
+PAVIMOSERVICES_EXPORT WORD ToRGB565(LONG colour);
 // The colour a 16-bit panel shows for `colour`, back at 8 bits a channel
 // (a plain value): every 5- or 6-bit level is spread over the full range,
 // so silver C0C0C0 shows as C6C3C6 and white stays white.
-LONG RoundColorTo16Bit(LONG colour);
+PAVIMOSERVICES_EXPORT LONG RoundColorTo16Bit(LONG colour);
 
 // The palettes of the current panel. Until the editor installs its own, a
 // built-in stand-in without colours answers kNoColour and index 0.
-const PanelPalette& CurrentPanelPalette();
+PAVIMOSERVICES_EXPORT const PanelPalette& CurrentPanelPalette();
 // Installs the palettes (null restores the built-in one); the caller keeps
 // the object alive while it is installed.
-void SetCurrentPanelPalette(const PanelPalette* palette);
+PAVIMOSERVICES_EXPORT void SetCurrentPanelPalette(const PanelPalette* palette);
 
 }  // namespace model

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "pavimoservices_export.h"
 #include "modelservices/Geometry.h"
 #include "modelservices/ObjectFont.h"
 #include "win32/types.h"
 
 namespace model {
 
-class PanelTextHost {
+class PAVIMOSERVICES_EXPORT PanelTextHost {
 public:
     virtual ~PanelTextHost() = default;
 
@@ -76,18 +77,18 @@ public:
 
 // The host in use; a built-in one with the defaults above until the editor
 // installs its own. The caller keeps an installed host alive.
-const PanelTextHost& CurrentPanelTextHost();
-void SetCurrentPanelTextHost(const PanelTextHost* host);
+PAVIMOSERVICES_EXPORT const PanelTextHost& CurrentPanelTextHost();
+PAVIMOSERVICES_EXPORT void SetCurrentPanelTextHost(const PanelTextHost* host);
 
 // The editable page area: the host's, else columns x page rows of the
 // current panel in pixels.
-Rect GetPageRect();
+PAVIMOSERVICES_EXPORT Rect GetPageRect();
 
 // Keyboard translation as the texts use it. On loading and importing the
 // reverse table applies whenever the switch is on; on the way to the panel
 // the forward table applies only while no transfer runs and no panel image
 // is built.
-std::string TranslateFromKeyboard(const std::string& text);
-std::string TranslateForPanel(const std::string& text);
+PAVIMOSERVICES_EXPORT std::string TranslateFromKeyboard(const std::string& text);
+PAVIMOSERVICES_EXPORT std::string TranslateForPanel(const std::string& text);
 
 }  // namespace model

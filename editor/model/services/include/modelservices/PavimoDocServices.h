@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "pavimoservices_export.h"
 #include "sOBHDR.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
@@ -76,7 +77,7 @@ public:
     virtual bool WantsEightBitBitmaps() const { return false; }
 };
 
-PavimoDocServices* GetCurrentDoc();
-void SetCurrentDoc(PavimoDocServices* document);
+PAVIMOSERVICES_EXPORT PavimoDocServices* GetCurrentDoc();
+PAVIMOSERVICES_EXPORT void SetCurrentDoc(PavimoDocServices* document);
 
 }  // namespace model

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoservices_export.h"
 #include "sSPROTINFO.h"
 #include "tagFIELDREC.h"
 #include "uPLCSETUP.h"
@@ -69,8 +70,8 @@ public:
 };
 
 // The installed host, or a built-in one that loads nothing.
-ProtocolHost& CurrentProtocolHost();
+PAVIMOSERVICES_EXPORT ProtocolHost& CurrentProtocolHost();
 // Installs a host (null restores the built-in one); the caller keeps it alive.
-void SetCurrentProtocolHost(ProtocolHost* host);
+PAVIMOSERVICES_EXPORT void SetCurrentProtocolHost(ProtocolHost* host);
 
 }  // namespace model

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "pavimoservices_export.h"
 #include "modelservices/Geometry.h"
 #include "tagFIELDREC.h"
 
@@ -52,7 +53,7 @@ public:
 
 // Null until the editor installs the field subsystem's factory; the
 // operations that need a field then do nothing.
-RefFieldFactory* CurrentRefFieldFactory();
-void SetCurrentRefFieldFactory(RefFieldFactory* factory);
+PAVIMOSERVICES_EXPORT RefFieldFactory* CurrentRefFieldFactory();
+PAVIMOSERVICES_EXPORT void SetCurrentRefFieldFactory(RefFieldFactory* factory);
 
 }  // namespace model

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pavimoservices_export.h"
 #include "win32/types.h"
 
 namespace model {
@@ -32,7 +33,7 @@ public:
     virtual bool EditTrendWindow(HWND parent, int context, TrendWindowParameters& parameters) = 0;
 };
 
-TextTrendDialogs* CurrentTextTrendDialogs();
-void SetCurrentTextTrendDialogs(TextTrendDialogs* dialogs);
+PAVIMOSERVICES_EXPORT TextTrendDialogs* CurrentTextTrendDialogs();
+PAVIMOSERVICES_EXPORT void SetCurrentTextTrendDialogs(TextTrendDialogs* dialogs);
 
 }  // namespace model

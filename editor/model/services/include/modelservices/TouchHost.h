@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "pavimoservices_export.h"
 #include "win32/types.h"
 
 class CInternalVarList;
@@ -17,7 +18,7 @@ namespace model {
 
 class PanelDescription;
 
-class TouchHost {
+class PAVIMOSERVICES_EXPORT TouchHost {
 public:
     virtual ~TouchHost() = default;
     // The document's list; null while no document is open.
@@ -42,7 +43,7 @@ public:
 
 // The host in use; a built-in one (no list, message box) until the editor
 // installs its own.
-TouchHost& CurrentTouchHost();
-void SetCurrentTouchHost(TouchHost* host);
+PAVIMOSERVICES_EXPORT TouchHost& CurrentTouchHost();
+PAVIMOSERVICES_EXPORT void SetCurrentTouchHost(TouchHost* host);
 
 }  // namespace model

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimoservices_export.h"
 #include "uPLCADR.h"
 #include "win32/types.h"
 
@@ -42,8 +43,8 @@ public:
 };
 
 // The installed host, or a built-in one with the answers above.
-TransferJobHost& CurrentTransferJobHost();
+PAVIMOSERVICES_EXPORT TransferJobHost& CurrentTransferJobHost();
 // Installs a host (null restores the built-in one); the caller keeps it alive.
-void SetCurrentTransferJobHost(TransferJobHost* host);
+PAVIMOSERVICES_EXPORT void SetCurrentTransferJobHost(TransferJobHost* host);
 
 }  // namespace model

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoservices_export.h"
 #include "win32/types.h"
 
 namespace model {
@@ -42,8 +43,8 @@ public:
     virtual bool OldControllerProtocol() const { return false; }
 };
 
-TrendCommandHost& CurrentTrendCommandHost();
+PAVIMOSERVICES_EXPORT TrendCommandHost& CurrentTrendCommandHost();
 // Installs a host (null restores the built-in one); the caller keeps it alive.
-void SetCurrentTrendCommandHost(TrendCommandHost* host);
+PAVIMOSERVICES_EXPORT void SetCurrentTrendCommandHost(TrendCommandHost* host);
 
 }  // namespace model

@@ -3,8 +3,9 @@
 // them from its own module, named by an address inside it.
 #pragma once
 
+#include "pavimoobjectbase_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
 // String `id` of the module that holds `anchor`; empty when it has none.
-CString LoadModuleString(const void* anchor, UINT id);
+PAVIMOOBJECTBASE_EXPORT CString LoadModuleString(const void* anchor, UINT id);

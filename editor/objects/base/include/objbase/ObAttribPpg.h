@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoobjectbase_export.h"
 #include "mec/CPropertySheetExt.h"
 
 class CObDataChunk;
@@ -46,9 +47,9 @@ inline constexpr unsigned char OB_VISIBILITY_BY_VARIABLE = 0x02;
 
 // The full-attributes flag the object sheets pass: the panel's graphic-panel
 // bit (objects placed by pixel), on which every record flag has a meaning.
-BOOL PanelOffersFullAttributes();
+PAVIMOOBJECTBASE_EXPORT BOOL PanelOffersFullAttributes();
 
-class CObAttribPpg : public CPropertyPageExt {
+class PAVIMOOBJECTBASE_EXPORT CObAttribPpg : public CPropertyPageExt {
 public:
     // fullAttributes: the panel's graphic-panel bit; without it only the
     // name, layer and visibility controls are offered.

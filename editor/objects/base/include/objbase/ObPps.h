@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "pavimoobjectbase_export.h"
 #include "afx/CString.h"
 #include "mec/CPropertySheetExt.h"
 #include "objbase/ObPreviewWnd.h"
@@ -23,7 +24,7 @@ public:
     virtual CWnd* GetOpenedFrom() const = 0;
 };
 
-class CObPps : public CPropertySheetExt, public SheetOrigin {
+class PAVIMOOBJECTBASE_EXPORT CObPps : public CPropertySheetExt, public SheetOrigin {
     DECLARE_DYNAMIC(CObPps)
 
 public:
@@ -69,4 +70,4 @@ protected:
 
 // Pages tell their sheet that the working copy changed: a field-changed
 // notice sent from the page.
-void NotifyObSheet(CWnd* page);
+PAVIMOOBJECTBASE_EXPORT void NotifyObSheet(CWnd* page);

@@ -3,12 +3,13 @@
 // pressed look and multi-state objects step through their states.
 #pragma once
 
+#include "pavimoobjectbase_export.h"
 #include "afxui/afxwin.h"
 #include "modelservices/Geometry.h"
 
 class CPavOb;
 
-class CObPreviewWnd : public CWnd {
+class PAVIMOOBJECTBASE_EXPORT CObPreviewWnd : public CWnd {
 public:
     explicit CObPreviewWnd(CPavOb* object);
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "pavimoobjectbase_export.h"
 #include "mdutil/CCoolControls.h"
 #include "model/pages/PictureServices.h"
 
@@ -13,7 +14,7 @@ class CWnd;
 std::vector<ColourTableEntry> ColourEntriesOf(const model::ColourTable& table);
 // Creates the picker (flat) over the placeholder, which is hidden and loses
 // its id; false when the page has no such placeholder or the picker fails.
-bool PlaceColourPicker(CWnd* page, CColourPicker& picker, UINT placeholderId);
+PAVIMOOBJECTBASE_EXPORT bool PlaceColourPicker(CWnd* page, CColourPicker& picker, UINT placeholderId);
 
 struct PickerColours {
     std::vector<ColourTableEntry> main;
@@ -24,7 +25,8 @@ struct PickerColours {
 // By the panel's depth: the monochrome pair, the 8 grey levels, or the 16
 // panel colours, with the 256-colour set for objects in palette mode 2 on
 // deeper panels.
-PickerColours PanelPickerColours(int paletteMode);
+PAVIMOOBJECTBASE_EXPORT PickerColours PanelPickerColours(int paletteMode);
 
 // PlaceColourPicker, then the picker offers the colours.
-bool PlaceColourPicker(CWnd* page, CColourPicker& picker, UINT placeholderId, const PickerColours& colours);
+PAVIMOOBJECTBASE_EXPORT bool PlaceColourPicker(CWnd* page, CColourPicker& picker, UINT placeholderId,
+                                               const PickerColours& colours);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "pavimoobjectbase_export.h"
 #include "controls/CTextToolBarCtrl.h"
 #include "objbase/TextFontSizeIds.h"
 #include "win32/types.h"
@@ -18,27 +19,28 @@ namespace objbase {
 // Creates the tool bar over placeholder 1219 (hidden then) with every text
 // button, and shows its "Font Size" button; false when the page has no
 // placeholder or the bar cannot be created.
-bool CreateTextToolBar(CWnd* page, CTextToolBarCtrl& bar);
+PAVIMOOBJECTBASE_EXPORT bool CreateTextToolBar(CWnd* page, CTextToolBarCtrl& bar);
 
 // The size menu (its first pop-up holds the sizes) for an object of size
 // code `sizeCode`: Double only where the panel shows double-size
 // characters, Large and Extra Large only where the project offers them,
 // the object's size marked. The caller destroys the menu.
-HMENU LoadFontSizeMenu(int sizeCode);
+PAVIMOOBJECTBASE_EXPORT HMENU LoadFontSizeMenu(int sizeCode);
 
 // The size code of a size-menu command: 1 Regular, 4 Double, 2 Large,
 // 3 Extra Large.
-int FontSizeCodeOfCommand(UINT id);
+PAVIMOOBJECTBASE_EXPORT int FontSizeCodeOfCommand(UINT id);
 
 // Shows the size menu below the bar's "Font Size" button; the chosen
 // command goes to the page.
-void TrackFontSizeMenu(CWnd* page, CTextToolBarCtrl& bar, int sizeCode);
+PAVIMOOBJECTBASE_EXPORT void TrackFontSizeMenu(CWnd* page, CTextToolBarCtrl& bar, int sizeCode);
 
 // Applies a chosen size code through `setFontSize` (code, resize). Sizes
 // other than Regular must keep the object on the page (`placementValid`);
 // a refused one restores the old code and pixel size and tells the user
 // "The size of the object is invalid.". True when the size stands.
-bool ChooseFontSize(CWnd* page, CObDataChunk& data, int sizeCode, const std::function<void(int, BOOL)>& setFontSize,
-                    const std::function<bool()>& placementValid);
+PAVIMOOBJECTBASE_EXPORT bool ChooseFontSize(CWnd* page, CObDataChunk& data, int sizeCode,
+                                            const std::function<void(int, BOOL)>& setFontSize,
+                                            const std::function<bool()>& placementValid);
 
 }  // namespace objbase

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "pavimopageview_export.h"
 #include "pageview/clipboard/ObjectPaste.h"
 
 namespace model {
@@ -17,12 +18,12 @@ inline constexpr const char* kImageFileFilter =
     "Image Files|*.bmp;*.dib;*.png;*.jpg;*.jpeg;*.gif;*.pbm;*.pgm;*.ppm;*.xbm;*.xpm|All Files (*.*)|*.*||";
 
 // The file's base name without folder and extension, cut to 8 characters.
-std::string BitmapObjectName(const std::string& path);
+PAVIMOPAGEVIEW_EXPORT std::string BitmapObjectName(const std::string& path);
 // The rectangle of the new bitmap: the block's, or the caret with the
 // picture's size; on character panels the size is rounded to whole cells
 // and the position snapped down to the cell grid.
-model::Rect ImportedBitmapRect(const model::Rect& block, model::Size cell, model::Point caret,
-                               model::Size pictureSize, bool graphicPanel);
+PAVIMOPAGEVIEW_EXPORT model::Rect ImportedBitmapRect(const model::Rect& block, model::Size cell, model::Point caret,
+                                                     model::Size pictureSize, bool graphicPanel);
 // Takes over the DIB. TRUE when the insert command ran; a refused bitmap is
 // deleted with its picture.
 BOOL ImportBitmap(const PasteTarget& target, HGLOBAL dib, const std::string& name, model::Point caret,

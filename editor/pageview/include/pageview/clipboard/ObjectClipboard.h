@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "modelservices/Geometry.h"
 #include "mec/PavDibInfo.h"
 #include "model/chunks/ObDataChunkVector.h"
@@ -35,17 +36,16 @@ enum class ObFormat : int {
     Count
 };
 
-const char* ObFormatName(ObFormat format);
+PAVIMOPAGEVIEW_EXPORT const char* ObFormatName(ObFormat format);
 // The process-wide id of the format, registered on first use.
-UINT ObFormatId(ObFormat format);
+PAVIMOPAGEVIEW_EXPORT UINT ObFormatId(ObFormat format);
 // Registers every object format; a page view does so when it is made.
-void RegisterObjectFormats();
+PAVIMOPAGEVIEW_EXPORT void RegisterObjectFormats();
 // Whether a page view has registered the object formats since the program
 // started: until then no other window takes page objects.
-bool ObjectFormatsRegistered();
+PAVIMOPAGEVIEW_EXPORT bool ObjectFormatsRegistered();
 // "PavDibInfo": the image browser's record written beside a picture.
-UINT DibInfoFormatId();
-
+PAVIMOPAGEVIEW_EXPORT UINT DibInfoFormatId();
 
 // The name a pasted picture's bitmap object takes from the record: the
 // first 8 characters of the short name; empty when the record is too short
@@ -53,7 +53,7 @@ UINT DibInfoFormatId();
 std::string DibInfoShortName(std::span<const BYTE> record);
 // The format a chunk travels under; shapes differ between graphic and
 // character panels.
-ObFormat ObFormatOfChunk(const CObDataChunk& chunk, bool graphicPanel);
+PAVIMOPAGEVIEW_EXPORT ObFormat ObFormatOfChunk(const CObDataChunk& chunk, bool graphicPanel);
 // The order in which a paste looks for the object formats.
 const std::vector<ObFormat>& ObPasteOrder();
 
@@ -71,12 +71,13 @@ struct ArchivePanel {
 
 // The chunks to copy: every group followed by its members, then the list in
 // drawing order (equal ranks keep their order).
-CObDataChunkVector CollectChunksForCopy(const CObDataChunkVector& selection);
+PAVIMOPAGEVIEW_EXPORT CObDataChunkVector CollectChunksForCopy(const CObDataChunkVector& selection);
 // The archive bytes of the chunks.
-std::vector<BYTE> WriteChunkArchive(const CObDataChunkVector& chunks, const ArchivePanel& panel);
+PAVIMOPAGEVIEW_EXPORT std::vector<BYTE> WriteChunkArchive(const CObDataChunkVector& chunks, const ArchivePanel& panel);
 // Puts the chunks' archive into the data source under the format of the
 // last chunk; false when there is nothing to copy.
-bool CopyChunksToDataSource(COleDataSource& source, const CObDataChunkVector& selection, const ArchivePanel& panel);
+PAVIMOPAGEVIEW_EXPORT bool CopyChunksToDataSource(COleDataSource& source, const CObDataChunkVector& selection,
+                                                  const ArchivePanel& panel);
 
 enum class ArchiveReadResult {
     Ok,
@@ -103,15 +104,15 @@ struct ChunkArchiveContent {
 // Reads an archive for a page that holds `pageObjects` objects. Only page
 // object chunks are accepted, each object once; the count is checked against
 // the page's limit before any chunk is read.
-ArchiveReadResult ReadChunkArchive(std::span<const BYTE> bytes, int pageObjects, ChunkArchiveContent& content,
-                                   void* document = nullptr);
+PAVIMOPAGEVIEW_EXPORT ArchiveReadResult ReadChunkArchive(std::span<const BYTE> bytes, int pageObjects,
+                                                         ChunkArchiveContent& content, void* document = nullptr);
 
 // The rectangle of a chunk written on another kind of panel, from that
 // panel's character cells to this panel's; unchanged when a cell size is 0.
-model::Rect RescaleFromSourceCells(const model::Rect& rect, const ArchivePanel& source, int cellWidth,
-                                   int cellHeight);
+PAVIMOPAGEVIEW_EXPORT model::Rect RescaleFromSourceCells(const model::Rect& rect, const ArchivePanel& source,
+                                                         int cellWidth, int cellHeight);
 
 // The size in character cells of a text pasted as a text object: one line
 // plus one per line feed; the width is the longest run before a line feed
 // (a carriage return counts), or the length plus one without line feeds.
-model::Size TextPasteCells(std::string_view text);
+PAVIMOPAGEVIEW_EXPORT model::Size TextPasteCells(std::string_view text);

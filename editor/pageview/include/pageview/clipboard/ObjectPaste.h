@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "pavimopageview_export.h"
 #include "pageview/clipboard/ObjectClipboard.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/trackers/PlacementChecks.h"
@@ -30,8 +31,9 @@ struct PasteTarget {
 
 // TRUE when an insert command ran. Anything refused leaves the page as it
 // was and deletes what was read.
-BOOL PasteObjectArchive(const PasteTarget& target, std::span<const BYTE> archive, model::Point point);
+PAVIMOPAGEVIEW_EXPORT BOOL PasteObjectArchive(const PasteTarget& target, std::span<const BYTE> archive,
+                                              model::Point point);
 
 // The panel point a paste goes to: snapped down to the grid on graphic
 // panels with snap on, to whole character cells on character panels.
-model::Point PastePoint(const PasteTarget& target, model::Point point);
+PAVIMOPAGEVIEW_EXPORT model::Point PastePoint(const PasteTarget& target, model::Point point);

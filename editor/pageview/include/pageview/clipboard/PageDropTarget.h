@@ -6,14 +6,15 @@
 #include <functional>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "afxui/COleDropTarget.h"
 #include "pageview/views/PanelCapabilities.h"
 
 // The effect a drag of data holding the formats gets over a page of the
 // panel: copy for what a paste could take, none otherwise. A file list is
 // accepted but a drop of it pastes nothing.
-DROPEFFECT PageDropEffect(const std::function<bool(UINT)>& available, const PanelCapabilities& panel,
-                          WORD panelCapabilityWord);
+PAVIMOPAGEVIEW_EXPORT DROPEFFECT PageDropEffect(const std::function<bool(UINT)>& available,
+                                                const PanelCapabilities& panel, WORD panelCapabilityWord);
 
 // What a paste reads: the clipboard or the data of a drop.
 struct PasteSource {
@@ -24,7 +25,7 @@ struct PasteSource {
 PasteSource PasteSourceOf(const COleDataObject& data);
 
 // The drop target of a page view: drags over any other window get no effect.
-class CPageDropTarget : public COleDropTarget {
+class PAVIMOPAGEVIEW_EXPORT CPageDropTarget : public COleDropTarget {
 public:
     DROPEFFECT OnDragEnter(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;
     DROPEFFECT OnDragOver(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;

@@ -7,7 +7,9 @@
 
 #include <functional>
 
+#include "pavimopageview_export.h"
 #include "pageview/views/PanelCapabilities.h"
 
 // `available` answers whether the clipboard holds a format.
-bool IsPasteEnabled(const std::function<bool(UINT)>& available, const PanelCapabilities& panel, bool specialPage);
+PAVIMOPAGEVIEW_EXPORT bool IsPasteEnabled(const std::function<bool(UINT)>& available, const PanelCapabilities& panel,
+                                          bool specialPage);

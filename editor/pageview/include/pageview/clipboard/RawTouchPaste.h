@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "model/touch/TouchCellData.h"
 #include "pageview/clipboard/ObjectPaste.h"
 
@@ -19,7 +20,8 @@ inline constexpr UINT kRawTouchCellFormat = 5;
 // The objects of the buffer, each placed by the cells its record names.
 // Reading stops at a kind without an object class or a record that does not
 // fit in the buffer; what was read before stays.
-std::vector<std::unique_ptr<CTouchCellData>> ReadRawTouchCells(std::span<const BYTE> buffer, int languages);
+PAVIMOPAGEVIEW_EXPORT std::vector<std::unique_ptr<CTouchCellData>> ReadRawTouchCells(std::span<const BYTE> buffer,
+                                                                                     int languages);
 
 // Each object read goes through the fit, placement and panel checks and is
 // inserted by a command of its own; TRUE when any was inserted. A single

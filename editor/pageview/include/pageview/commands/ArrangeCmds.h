@@ -2,6 +2,7 @@
 // show: text alignment, drawing order, grouping and ungrouping.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "pageview/commands/ObjectCmds.h"
 
 #define PAVCMD_CHANGE_OB_ZORDER 87
@@ -19,7 +20,7 @@ inline constexpr BYTE TEXT_ALIGN_LEFT = 1;
 inline constexpr BYTE TEXT_ALIGN_CENTER = 2;
 inline constexpr BYTE TEXT_ALIGN_RIGHT = 3;
 
-class CChangeObTextAlignCmd : public CPageObjectCmd {
+class PAVIMOPAGEVIEW_EXPORT CChangeObTextAlignCmd : public CPageObjectCmd {
 public:
     CChangeObTextAlignCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& selection, BYTE alignment);
     UINT GetTypeID() const override { return PAVCMD_CHANGE_OB_TEXT_ALIGN; }
@@ -34,7 +35,7 @@ private:
 // Kinds of drawing-order move.
 enum ZOrderMove : int { ZORDER_TO_BACK = 0, ZORDER_BACK = 1, ZORDER_TO_FRONT = 2, ZORDER_FORWARD = 3 };
 
-class CChangeObZOrderCmd : public CPageObjectCmd {
+class PAVIMOPAGEVIEW_EXPORT CChangeObZOrderCmd : public CPageObjectCmd {
 public:
     CChangeObZOrderCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& selection, int move);
     UINT GetTypeID() const override { return PAVCMD_CHANGE_OB_ZORDER; }
@@ -49,7 +50,7 @@ private:
     std::unique_ptr<CObAttribSnapshot> m_snapshot;
 };
 
-class CGroupObCmd : public CPageObjectCmd {
+class PAVIMOPAGEVIEW_EXPORT CGroupObCmd : public CPageObjectCmd {
 public:
     CGroupObCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& selection);
     ~CGroupObCmd() override;
@@ -64,7 +65,7 @@ private:
     std::unique_ptr<CObAttribSnapshot> m_snapshot;
 };
 
-class CUnGroupObCmd : public CPageObjectCmd {
+class PAVIMOPAGEVIEW_EXPORT CUnGroupObCmd : public CPageObjectCmd {
 public:
     CUnGroupObCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& selection);
     ~CUnGroupObCmd() override;
@@ -82,7 +83,7 @@ private:
 // Character-drawn rectangles become TrueType texts that show the same
 // characters. The project is not marked modified; the command becomes
 // undoable once it ran.
-class CRectObToCharObCmd : public CPageObjectCmd {
+class PAVIMOPAGEVIEW_EXPORT CRectObToCharObCmd : public CPageObjectCmd {
 public:
     // Only the character shapes of the selection are converted.
     CRectObToCharObCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& selection,

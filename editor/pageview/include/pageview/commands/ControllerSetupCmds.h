@@ -5,6 +5,7 @@
 // copy keeps (and frees) its own.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "model/panel/SecProtocolData.h"
 #include "pageview/commands/PavCmd.h"
 #include "sTARGSETUP.h"
@@ -12,7 +13,7 @@
 #define PAVCMD_TARGET_SETUP 113
 #define PAVCMD_SEC_PROTOCOL_SETUP 129
 
-class CTargetSetupCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CTargetSetupCmd : public CPavCmd {
 public:
     // `record` is the document's panel setup record; `changed` must live
     // until the command has run.
@@ -27,7 +28,7 @@ private:
     int m_bNetworkFolder;
 };
 
-class CSecProtocolSetupCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CSecProtocolSetupCmd : public CPavCmd {
 public:
     CSecProtocolSetupCmd(PavCommandHost* document, CSecProtocolData* chunk, const CSecProtocolData* changed,
                          int networkFolder);

@@ -2,6 +2,7 @@
 // can show, the page shown and the project's controller driver.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "pageview/commands/PageEditHost.h"
 #include "pageview/views/PanelCapabilities.h"
 
@@ -14,6 +15,6 @@ struct InsertionToolContext {
     bool svgPictures = false;
 };
 
-bool IsInsertionToolEnabled(UINT tool, const InsertionToolContext& context);
+PAVIMOPAGEVIEW_EXPORT bool IsInsertionToolEnabled(UINT tool, const InsertionToolContext& context);
 // The context of the current panel, page and project.
-InsertionToolContext CPageViewToolContext(PageEditHost* host);
+PAVIMOPAGEVIEW_EXPORT InsertionToolContext CPageViewToolContext(PageEditHost* host);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "pavimopageview_export.h"
 #include "pageview/commands/PageCmdHost.h"
 
 class CAlarmBlock;
@@ -27,7 +28,7 @@ class CPlc2PlcJob;
 
 // Inserts a new job at a 0-based position; undo deletes it and keeps a copy
 // that a redo inserts.
-class CInsertJobCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CInsertJobCmd : public CPavCmd {
 public:
     CInsertJobCmd(PageCmdHost* document, CPlc2PlcJob* job, int position);
     ~CInsertJobCmd() override;
@@ -44,7 +45,7 @@ private:
 };
 
 // Deletes the job at a 1-based position; undo puts a copy back there.
-class CDeleteJobCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CDeleteJobCmd : public CPavCmd {
 public:
     CDeleteJobCmd(PageCmdHost* document, CPlc2PlcJob* job, int position);
     UINT GetTypeID() const override { return PAVCMD_DELETE_JOB; }
@@ -59,7 +60,7 @@ private:
 };
 
 // Gives the live job the edited contents; each run swaps them.
-class CEditJobCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CEditJobCmd : public CPavCmd {
 public:
     CEditJobCmd(PageCmdHost* document, CPlc2PlcJob* live, const CPlc2PlcJob& edited);
     ~CEditJobCmd() override;
@@ -75,7 +76,7 @@ private:
 };
 
 // Appends a new block to the alarm data (the number is kept, not read).
-class CAddBlockCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CAddBlockCmd : public CPavCmd {
 public:
     CAddBlockCmd(PageCmdHost* document, CAlarmBlock* block, int number);
     ~CAddBlockCmd() override;
@@ -92,7 +93,7 @@ private:
 
 // Gives the live block the edited contents and renumbers the alarms from
 // it on; each run swaps them.
-class CEditBlockCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CEditBlockCmd : public CPavCmd {
 public:
     CEditBlockCmd(PageCmdHost* document, CAlarmData* alarms, CAlarmBlock* live, const CAlarmBlock& edited);
     ~CEditBlockCmd() override;
@@ -109,7 +110,7 @@ private:
 
 // Deletes the block at a 1-based number; undo puts a copy back at that
 // number and a redo deletes it again.
-class CDeleteBlockCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CDeleteBlockCmd : public CPavCmd {
 public:
     CDeleteBlockCmd(PageCmdHost* document, CAlarmBlock* block, int number);
     ~CDeleteBlockCmd() override;
@@ -126,7 +127,7 @@ private:
 
 // The alarm property sheet's result: the edited alarm set (taken over)
 // replaces the project's. Not undoable, like the other setup commands.
-class CAlarmSetupCmd1 : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CAlarmSetupCmd1 : public CPavCmd {
 public:
     CAlarmSetupCmd1(PageCmdHost* document, CAlarmData* edited, CAlarmData* alarms);
     ~CAlarmSetupCmd1() override;

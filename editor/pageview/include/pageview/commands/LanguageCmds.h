@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "modelservices/ObjectFont.h"
 #include "pageview/commands/PavCmd.h"
 
@@ -47,7 +48,7 @@ public:
 
 // After the languages dialog: the table's names are read again and every
 // view shows them.
-class CInitLangCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CInitLangCmd : public CPavCmd {
 public:
     explicit CInitLangCmd(LanguageCmdHost* document) : m_pDoc(document) {}
     UINT GetTypeID() const override { return PAVCMD_INIT_LANGUAGES; }
@@ -61,7 +62,7 @@ private:
 };
 
 // A language inserted at `position` (-1: appended) of the table.
-class CInsertLangCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CInsertLangCmd : public CPavCmd {
 public:
     CInsertLangCmd(LanguageCmdHost* document, int position, std::string name)
         : m_pDoc(document), m_nPosition(position), m_strName(std::move(name)) {}
@@ -78,7 +79,7 @@ private:
     int m_nIndex = -1;
 };
 
-class CDeleteLangCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CDeleteLangCmd : public CPavCmd {
 public:
     CDeleteLangCmd(LanguageCmdHost* document, int index) : m_pDoc(document), m_nIndex(index) {}
     UINT GetTypeID() const override { return PAVCMD_DELETE_LANGUAGE; }
@@ -90,7 +91,7 @@ private:
     int m_nIndex;
 };
 
-class CMovLangCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CMovLangCmd : public CPavCmd {
 public:
     CMovLangCmd(LanguageCmdHost* document, int from, int to, std::string name, int mode = 0)
         : m_pDoc(document), m_nFrom(from), m_nTo(to), m_strName(std::move(name)), m_nMode(mode) {}
@@ -119,7 +120,7 @@ protected:
     CMLImp* m_pTable;
 };
 
-class CMLConfRenameCmd : public CMLConfSubCmd {
+class PAVIMOPAGEVIEW_EXPORT CMLConfRenameCmd : public CMLConfSubCmd {
 public:
     CMLConfRenameCmd(CMLImp* table, int index, std::string oldName, std::string newName)
         : CMLConfSubCmd(table), m_nIndex(index), m_strOld(std::move(oldName)), m_strNew(std::move(newName)) {}
@@ -131,7 +132,7 @@ private:
     std::string m_strOld, m_strNew;
 };
 
-class CMLConfMovlangCmd : public CMLConfSubCmd {
+class PAVIMOPAGEVIEW_EXPORT CMLConfMovlangCmd : public CMLConfSubCmd {
 public:
     CMLConfMovlangCmd(CMLImp* table, int from, int to, std::string name)
         : CMLConfSubCmd(table), m_nFrom(from), m_nTo(to), m_strName(std::move(name)) {}
@@ -144,7 +145,7 @@ private:
 };
 
 // Index -1: the language is looked up by its name; an unknown name fails.
-class CMLConfDelLangCmd : public CMLConfSubCmd {
+class PAVIMOPAGEVIEW_EXPORT CMLConfDelLangCmd : public CMLConfSubCmd {
 public:
     CMLConfDelLangCmd(CMLImp* table, int index, std::string name)
         : CMLConfSubCmd(table), m_nIndex(index), m_strName(std::move(name)) {}
@@ -156,7 +157,7 @@ private:
     std::string m_strName;
 };
 
-class CMLConfInslangCmd : public CMLConfSubCmd {
+class PAVIMOPAGEVIEW_EXPORT CMLConfInslangCmd : public CMLConfSubCmd {
 public:
     CMLConfInslangCmd(CMLImp* table, int position, std::string name)
         : CMLConfSubCmd(table), m_nPosition(position), m_strName(std::move(name)) {}
@@ -169,7 +170,7 @@ private:
 };
 
 // The language shown when the panel starts.
-class CMLConfSetDLangCmd : public CMLConfSubCmd {
+class PAVIMOPAGEVIEW_EXPORT CMLConfSetDLangCmd : public CMLConfSubCmd {
 public:
     CMLConfSetDLangCmd(CMLImp* table, int index) : CMLConfSubCmd(table), m_nIndex(index) {}
     UINT GetTypeID() const override { return PAVCMD_ML_CONF_DEFAULT; }
@@ -183,7 +184,7 @@ private:
 // configuration: the touch objects of all pages (a meter drawn in the
 // panel's fixed font leaves it), the alarm list and, on graphic panels
 // that draw TrueType texts, the TrueType objects and message texts.
-class CMLConfSetObFlagCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CMLConfSetObFlagCmd : public CPavCmd {
 public:
     explicit CMLConfSetObFlagCmd(LanguageCmdHost* document) : m_pDoc(document) {}
     UINT GetTypeID() const override { return PAVCMD_ML_CONF_OBJECT_FONTS; }
@@ -197,7 +198,7 @@ private:
 // The dialog's changes in the order made, run as one: the table is made
 // multi-lingual first, the changes run until one fails, a single language
 // left gives the table up again, and the languages take the dialog's fonts.
-class CMLConfLangCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CMLConfLangCmd : public CPavCmd {
 public:
     CMLConfLangCmd(LanguageCmdHost* document, int option, std::vector<std::unique_ptr<CPavCmd>> changes,
                    std::map<std::string, model::LogFontBytes> fonts);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "pageview/clipboard/ObAttribSnapshot.h"
 #include "pageview/commands/PageEditHost.h"
 
@@ -15,9 +16,9 @@
 
 // True when the chunk is of the class with the name or one derived from it;
 // false when no such class is registered.
-bool IsChunkOfClass(const CObject* chunk, LPCSTR className);
+PAVIMOPAGEVIEW_EXPORT bool IsChunkOfClass(const CObject* chunk, LPCSTR className);
 
-class CConfigureLayersCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CConfigureLayersCmd : public CPavCmd {
 public:
     CConfigureLayersCmd(PageEditHost* document, CLayerList layers) : m_pDoc(document), m_layers(std::move(layers)) {}
     UINT GetTypeID() const override { return PAVCMD_CONFIGURE_LAYERS; }
@@ -29,7 +30,7 @@ private:
 };
 
 // Changes the editor's current layer; the views follow when it is broadcast.
-class CSelectLayerCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CSelectLayerCmd : public CPavCmd {
 public:
     CSelectLayerCmd(PageEditHost* document, DWORD layer);
     UINT GetTypeID() const override { return PAVCMD_SELECT_LAYER; }
@@ -46,7 +47,7 @@ private:
 
 // Deletes the objects on the layers from every page and special page (but
 // data-entry objects), then the layers. Cannot be undone.
-class CLayerDeleteCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CLayerDeleteCmd : public CPavCmd {
 public:
     CLayerDeleteCmd(PageEditHost* document, int pageNumber, std::vector<DWORD> layers);
     UINT GetTypeID() const override { return PAVCMD_LAYER_DELETE; }
@@ -60,7 +61,7 @@ private:
     std::vector<DWORD> m_layers;
 };
 
-class CChangeObLayerCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CChangeObLayerCmd : public CPavCmd {
 public:
     CChangeObLayerCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& objects, DWORD layer,
                       BOOL viewFlag);

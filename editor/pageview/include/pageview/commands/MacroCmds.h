@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "pavimopageview_export.h"
 #include "pageview/commands/PavCmd.h"
 
 class CMacroKeyDataVector;
@@ -61,7 +62,7 @@ protected:
     MacroCmdHost* m_pDoc;
 };
 
-class CChangePrimitiveVectorCmd : public CMacroCmd {
+class PAVIMOPAGEVIEW_EXPORT CChangePrimitiveVectorCmd : public CMacroCmd {
 public:
     // Takes `newList`; `target` is copied as the state before.
     CChangePrimitiveVectorCmd(MacroCmdHost* document, CPrimitiveDataVector* newList, const CPrimitiveDataVector& target,
@@ -79,7 +80,7 @@ private:
     MacroAddress m_address;
 };
 
-class CChangeMacroKeyVectorCmd : public CMacroCmd {
+class PAVIMOPAGEVIEW_EXPORT CChangeMacroKeyVectorCmd : public CMacroCmd {
 public:
     CChangeMacroKeyVectorCmd(MacroCmdHost* document, CMacroKeyDataVector* newList, const CMacroKeyDataVector& target,
                              int listId);
@@ -96,7 +97,7 @@ private:
     int m_nListId;
 };
 
-class CDeletePrimitiveCmd : public CMacroCmd {
+class PAVIMOPAGEVIEW_EXPORT CDeletePrimitiveCmd : public CMacroCmd {
 public:
     CDeletePrimitiveCmd(MacroCmdHost* document, const CPrimitiveData& primitive, const MacroAddress& address,
                         int position);
@@ -113,7 +114,7 @@ private:
     int m_nPosition;
 };
 
-class CChangePrimitiveCmd : public CMacroCmd {
+class PAVIMOPAGEVIEW_EXPORT CChangePrimitiveCmd : public CMacroCmd {
 public:
     CChangePrimitiveCmd(MacroCmdHost* document, const CPrimitiveData& edited, const CPrimitiveData& primitive,
                         const MacroAddress& address, int position);
@@ -132,7 +133,7 @@ private:
     int m_nPosition;
 };
 
-class CDragPrimitiveCmd : public CMacroCmd {
+class PAVIMOPAGEVIEW_EXPORT CDragPrimitiveCmd : public CMacroCmd {
 public:
     // `targetLength`: the length of the caller's new target list.
     CDragPrimitiveCmd(MacroCmdHost* document, const CPrimitiveData& primitive, const MacroAddress& source,
@@ -154,7 +155,7 @@ private:
     std::unique_ptr<CPrimitiveDataVector> m_oldTarget;
 };
 
-class CDragPrimitiveVectorCmd : public CMacroCmd {
+class PAVIMOPAGEVIEW_EXPORT CDragPrimitiveVectorCmd : public CMacroCmd {
 public:
     // Takes `newTarget`.
     CDragPrimitiveVectorCmd(MacroCmdHost* document, const MacroAddress& source, const CPrimitiveDataVector& sourceList,
@@ -175,7 +176,7 @@ private:
     std::unique_ptr<CPrimitiveDataVector> m_oldSource;
 };
 
-class CDragMacroKeyCmd : public CMacroCmd {
+class PAVIMOPAGEVIEW_EXPORT CDragMacroKeyCmd : public CMacroCmd {
 public:
     // `key` null: the whole source list was dragged. Takes `newTarget`.
     CDragMacroKeyCmd(MacroCmdHost* document, const CMacroKeyData* key, int sourceId, int keyCode,

@@ -4,6 +4,7 @@
 // select a node. None of them can be undone.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "pageview/commands/PavCmd.h"
 
 class CDataChunk;
@@ -22,7 +23,7 @@ class CDataChunk;
 
 // The four project commands: run through the document's Do, their Execute
 // broadcasts them and answers 1.
-class CProjectBroadcastCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CProjectBroadcastCmd : public CPavCmd {
 public:
     explicit CProjectBroadcastCmd(PavCommandHost* document) : m_pDoc(document) {}
     int Execute() override;
@@ -98,7 +99,7 @@ private:
 // Deletes the chunk held at a place of a list, telling the observers first.
 // The place keeps its (now stale) value: the caller removes the entry after
 // Do returns.
-class CDeleteInvalidChunks : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CDeleteInvalidChunks : public CPavCmd {
 public:
     CDeleteInvalidChunks(PavCommandHost* document, CDataChunk** place) : m_pDoc(document), m_ppChunk(place) {}
     UINT GetTypeID() const override { return PAVCMD_DELETE_INVALID_CHUNKS; }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "modelservices/Geometry.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "pageview/clipboard/ObAttribSnapshot.h"
@@ -40,7 +41,7 @@ protected:
     int m_nPage;
 };
 
-class CInsertObCmd : public CPageObjectCmd {
+class PAVIMOPAGEVIEW_EXPORT CInsertObCmd : public CPageObjectCmd {
 public:
     // Takes over the chunk.
     CInsertObCmd(PageEditHost* document, CObDataChunk* chunk, int pageNumber);
@@ -63,7 +64,7 @@ private:
 
 // Paste and drop: the chunks go above every object of the page, in their
 // own order on panels that draw by rank.
-class CInsertChunkListCmd : public CPageObjectCmd {
+class PAVIMOPAGEVIEW_EXPORT CInsertChunkListCmd : public CPageObjectCmd {
 public:
     // Takes over the chunks; data-entry chunks are left out (and deleted).
     CInsertChunkListCmd(PageEditHost* document, CObDataChunkVector chunks, int pageNumber);
@@ -81,7 +82,7 @@ private:
     int m_nCount = 0;
 };
 
-class CDeleteObListCmd : public CPageObjectCmd {
+class PAVIMOPAGEVIEW_EXPORT CDeleteObListCmd : public CPageObjectCmd {
 public:
     // The selection: data-entry objects stay; groups go with their members.
     CDeleteObListCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& selection);
@@ -101,7 +102,7 @@ private:
 // Edge offsets (left, top, right, bottom) to add to an object's rectangle.
 using EdgeOffsets = model::Rect;
 
-class CMoveObListCmd : public CPageObjectCmd {
+class PAVIMOPAGEVIEW_EXPORT CMoveObListCmd : public CPageObjectCmd {
 public:
     CMoveObListCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& objects, EdgeOffsets offset);
     // The i-th offset for the i-th object, the last one for the rest. Mode 0
@@ -129,7 +130,7 @@ private:
 
 // Replaces the contents of objects with new states (clones are kept, so the
 // caller keeps what it passes).
-class CChangeObListCmd : public CPageObjectCmd {
+class PAVIMOPAGEVIEW_EXPORT CChangeObListCmd : public CPageObjectCmd {
 public:
     CChangeObListCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& objects,
                      const CObDataChunkVector& newStates);
@@ -153,7 +154,7 @@ class CPavOb;
 // its identity. The command keeps clones of the old and the new state, of
 // the key macros a generic command button started before and after, and
 // keeps the page's recipe in step when a field joins or leaves it.
-class CChangeObCmd : public CPageObjectCmd {
+class PAVIMOPAGEVIEW_EXPORT CChangeObCmd : public CPageObjectCmd {
 public:
     // `oldKeyMacro` is the macro the object started before it was edited;
     // null takes the one the page's list holds for it now.
@@ -195,7 +196,7 @@ private:
 // taken over that way (the change command is then deleted); the caller runs
 // every other command as usual. `lastDone` is the newest command of the undo
 // history.
-bool MergeTypedTextIntoInsert(MvcCommand* lastDone, CPavCmd* command, PavCommandHost* document);
+PAVIMOPAGEVIEW_EXPORT bool MergeTypedTextIntoInsert(MvcCommand* lastDone, CPavCmd* command, PavCommandHost* document);
 
 // The messages of a refused move.
 inline constexpr const char* kFieldOutsidePageText = "TTF Numeric Field Object can not be moved outside page boundary";

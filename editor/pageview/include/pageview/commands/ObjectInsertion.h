@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "pavimopageview_export.h"
 #include "pageview/clipboard/ObjectPaste.h"
 #include "kernel/objects/PavOb.h"
 
 // TRUE when the object of the tool was placed and its insert command ran;
 // a refused object is deleted.
-BOOL InsertObjectAtRect(const PasteTarget& target, const model::Rect& rect, UINT tool, int languageCount);
+PAVIMOPAGEVIEW_EXPORT BOOL InsertObjectAtRect(const PasteTarget& target, const model::Rect& rect, UINT tool,
+                                              int languageCount);
 
 // True, after the page's object-limit message, when the page can take no
 // more objects.
@@ -30,7 +32,7 @@ struct DrawnSizeRules {
 // On graphic panels (lines excepted) a zero height becomes one step, else a
 // zero width does; on character panels a side shorter than a cell becomes
 // the object's minimum, in the direction it was drawn.
-model::Rect SizeDrawnRect(model::Rect rect, const DrawnSizeRules& rules);
+PAVIMOPAGEVIEW_EXPORT model::Rect SizeDrawnRect(model::Rect rect, const DrawnSizeRules& rules);
 // The object drawn with a tool, placed where its chunk says after the fit
 // and placement checks; a refused object's chunk is deleted. The chunk
 // already holds the drawn rectangle and whatever size its sheet gave it.
@@ -38,15 +40,15 @@ BOOL InsertDrawnObject(const PasteTarget& target, std::unique_ptr<CPavOb> object
 
 // A text typed at the caret (`rect`, one cell at the text size) becomes a
 // text object in the edit language; refused on a full page.
-BOOL InsertTypedText(const PasteTarget& target, const model::Rect& rect, const std::string& text, int languageCount,
-                     int editLanguage);
+PAVIMOPAGEVIEW_EXPORT BOOL InsertTypedText(const PasteTarget& target, const model::Rect& rect, const std::string& text,
+                                           int languageCount, int editLanguage);
 // Plain text pasted at the panel point becomes a text object sized by its
 // lines (TextPasteCells) in character cells.
-BOOL PasteTextAsObject(const PasteTarget& target, const std::string& text, model::Point point, int languageCount,
-                       int editLanguage);
+PAVIMOPAGEVIEW_EXPORT BOOL PasteTextAsObject(const PasteTarget& target, const std::string& text, model::Point point,
+                                             int languageCount, int editLanguage);
 
 // The rectangle of the field Enter creates: the marked block when there is
 // one, else at the caret the default field record's size in cells when the
 // project has one, else 4 cells wide and 1 high.
-model::Rect EnterFieldRect(model::Point caret, const model::Rect& block, model::Size cell,
-                           std::optional<model::Size> defaultFieldCells);
+PAVIMOPAGEVIEW_EXPORT model::Rect EnterFieldRect(model::Point caret, const model::Rect& block, model::Size cell,
+                                                 std::optional<model::Size> defaultFieldCells);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "pageview/commands/PavCmd.h"
 
 class CAlarmBlock;
@@ -24,7 +25,7 @@ class PavimoDocServices;
 
 // The command reports come from the one PavCommandHost the document is,
 // whichever other host interfaces it also implements.
-class PageCmdHost : public virtual PavCommandHost {
+class PAVIMOPAGEVIEW_EXPORT PageCmdHost : public virtual PavCommandHost {
 public:
     // Runs the command through the transaction model: nonzero when it
     // executed. A command that did not run stays with its creator.

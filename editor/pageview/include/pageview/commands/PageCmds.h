@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "pavimopageview_export.h"
 #include "afx/CString.h"
 #include "pageview/commands/PageCmdHost.h"
 #include "pageview/dialogs/PageProps.h"
@@ -33,7 +34,7 @@ inline constexpr int kZoomMaximum = 800;
 
 // A blank page at a 0-based position; it becomes the current page and every
 // reference to it or a later page moves up by one.
-class CInsertPageCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CInsertPageCmd : public CPavCmd {
 public:
     CInsertPageCmd(PageCmdHost* document, int position);
     UINT GetTypeID() const override { return PAVCMD_INSERT_PAGE; }
@@ -47,7 +48,7 @@ private:
 
 // Deletes a page unless it is the only one; references to later pages move
 // down, references to it go to page 1.
-class CDeletePageCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CDeletePageCmd : public CPavCmd {
 public:
     CDeletePageCmd(PageCmdHost* document, int page);
     UINT GetTypeID() const override { return PAVCMD_DELETE_PAGE; }
@@ -59,7 +60,7 @@ private:
     int m_nPage;
 };
 
-class CRenamePageCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CRenamePageCmd : public CPavCmd {
 public:
     // Language -1: the text table's current one.
     CRenamePageCmd(PageCmdHost* document, int page, const CString& name, int language = -1);
@@ -78,7 +79,7 @@ private:
 
 // Shows a page (number) or special page (command id); undo shows the page
 // that was current when the command was made.
-class CSelectPageCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CSelectPageCmd : public CPavCmd {
 public:
     CSelectPageCmd(PageCmdHost* document, int page, bool withTree = false);
     UINT GetTypeID() const override { return PAVCMD_SELECT_PAGE; }
@@ -98,7 +99,7 @@ private:
 
 // Writes one options record per page; undo writes the records as they were.
 // Owns both arrays.
-class CPageOptionsCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CPageOptionsCmd : public CPavCmd {
 public:
     CPageOptionsCmd(PageCmdHost* document, std::unique_ptr<CPageProps[]> oldProps,
                     std::unique_ptr<CPageProps[]> newProps, int count);
@@ -116,7 +117,7 @@ private:
 
 // Sets the zoom of the panel display. Execute answers 0, so the history
 // never keeps it: its creator runs it as a local object.
-class CZoomChangeCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CZoomChangeCmd : public CPavCmd {
 public:
     CZoomChangeCmd(PageCmdHost* document, int zoom);
     UINT GetTypeID() const override { return PAVCMD_ZOOM_CHANGE; }
@@ -131,7 +132,7 @@ private:
 // Makes another font of the panel model the panel font; undo makes the old
 // one current again. The display model loads the font each time, which
 // rebuilds the project's panel characters.
-class CChangeFontCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CChangeFontCmd : public CPavCmd {
 public:
     CChangeFontCmd(PageCmdHost* document, const CString& oldFont, const CString& newFont);
     UINT GetTypeID() const override { return PAVCMD_CHANGE_FONT; }
@@ -151,7 +152,7 @@ private:
 // Undoable ("Select Language"): undo makes the language current again that
 // was current when the command was made. It does not mark the project
 // modified; an index past the languages changes nothing and is not kept.
-class CChangeLangCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CChangeLangCmd : public CPavCmd {
 public:
     CChangeLangCmd(PageCmdHost* document, int language);
     UINT GetTypeID() const override { return PAVCMD_CHANGE_LANGUAGE; }

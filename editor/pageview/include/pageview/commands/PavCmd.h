@@ -4,6 +4,7 @@
 // observers switch on.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "afx/CString.h"
 #include "mvc/MvcCommand.h"
 
@@ -27,7 +28,7 @@ public:
     virtual void OnCommandExecuted(void* sender, class CPavCmd* command, void* extra, int flag) = 0;
 };
 
-class CPavCmd : public MvcCommand {
+class PAVIMOPAGEVIEW_EXPORT CPavCmd : public MvcCommand {
 public:
     CPavCmd() = default;
     ~CPavCmd() override = default;

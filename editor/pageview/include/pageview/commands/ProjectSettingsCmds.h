@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "model/pages/BitmapData.h"
 #include "model/project/ForthTransferData.h"
 #include "model/project/PasswordData.h"
@@ -19,7 +20,7 @@
 
 // Sets whether the Forth program is sent and which file it is; the
 // controller manager then brings the project's controllers up to date.
-class CForthConfigureCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CForthConfigureCmd : public CPavCmd {
 public:
     CForthConfigureCmd(PavCommandHost* document, CForthTransferData* settings, std::string fileName, int enabled);
     UINT GetTypeID() const override { return PAVCMD_FORTH_CONFIGURE; }
@@ -35,7 +36,7 @@ private:
     int m_nPreviousEnabled = 0;
 };
 
-class CPasswordChangeCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CPasswordChangeCmd : public CPavCmd {
 public:
     // `passwords` is the document's set; the command keeps a copy of it as
     // it is now and owns `changed`, the set it becomes.
@@ -57,7 +58,7 @@ private:
 // bitmaps that show the same picture, and the new picture (a packed DIB the
 // record owns). After the command has run, the record holds the picture it
 // replaced, so running and undoing swap the two each time.
-class CReplaceBmpData {
+class PAVIMOPAGEVIEW_EXPORT CReplaceBmpData {
 public:
     CReplaceBmpData(CBitmapData* first, HGLOBAL dib) : m_pFirst(first), m_hDib(dib) {}
     ~CReplaceBmpData();
@@ -76,7 +77,7 @@ private:
 
 using CReplaceBmpDataVector = std::vector<std::unique_ptr<CReplaceBmpData>>;
 
-class CReplaceBmpListCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CReplaceBmpListCmd : public CPavCmd {
 public:
     CReplaceBmpListCmd(PavCommandHost* document, CReplaceBmpDataVector records);
     UINT GetTypeID() const override { return PAVCMD_REPLACE_BITMAPS; }

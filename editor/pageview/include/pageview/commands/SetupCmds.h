@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/panel/PanelRPTData.h"
 #include "model/project/TargetSetupData.h"
@@ -61,10 +62,10 @@ using TcpIpBlock = std::array<BYTE, kTcpIpBlockSize>;
 // where the block has none, and with its Ethernet board in use the gateway
 // in use. A project takes them with its panel: when it is made or opened,
 // and when Panel Setup gives it another model.
-void ApplyTcpIpDefaults(TcpIpBlock& block, const sDISPLAYREC& panel);
+PAVIMOPAGEVIEW_EXPORT void ApplyTcpIpDefaults(TcpIpBlock& block, const sDISPLAYREC& panel);
 
 // The upload password as text: at most 9 characters, up to the first NUL.
-std::string UploadPasswordOf(const sPROJECT& project);
+PAVIMOPAGEVIEW_EXPORT std::string UploadPasswordOf(const sPROJECT& project);
 
 // What the setup commands ask of the document beyond the reports every
 // command makes.
@@ -94,7 +95,7 @@ public:
 };
 
 // Runs its sub-commands in order; Execute is FALSE at the first that fails.
-class CSetupCompositeCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CSetupCompositeCmd : public CPavCmd {
 public:
     int Execute() override;
     int Unexecute() override { return 1; }
@@ -112,7 +113,7 @@ protected:
 // The panel setup sheet's result: the panel setup record, the panel model
 // and the report header and footer, each only when the sheet changed it,
 // then always the upload password and the TCP/IP block.
-class CPanelSetupCmd2 : public CSetupCompositeCmd {
+class PAVIMOPAGEVIEW_EXPORT CPanelSetupCmd2 : public CSetupCompositeCmd {
 public:
     struct Changes {
         const CTargetSetupData* targetSetup = nullptr;  // null: unchanged
@@ -125,7 +126,7 @@ public:
 
 // The panel model of the project changes; the document follows. A change
 // to the small panel type (type word 12) holds the alarm set to its table.
-class CDisplaySetupCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CDisplaySetupCmd : public CPavCmd {
 public:
     CDisplaySetupCmd(SetupCmdHost* document, const CPanelDisplayData* changed);
     UINT GetTypeID() const override { return PAVCMD_DISPLAY_SETUP; }
@@ -151,7 +152,7 @@ private:
 
 // Writes the password only when it differs from the project's, so an
 // unchanged password leaves the field's bytes as they are.
-class CUploadPasswordChangeCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CUploadPasswordChangeCmd : public CPavCmd {
 public:
     CUploadPasswordChangeCmd(SetupCmdHost* document, std::string password);
     UINT GetTypeID() const override { return PAVCMD_UPLOAD_PASSWORD_CHANGE; }
@@ -177,7 +178,7 @@ private:
 
 // The panel network was switched on or off: the project is re-addressed and
 // the drivers follow; the panel takes the address of its own node.
-class CNetEnableChangeCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CNetEnableChangeCmd : public CPavCmd {
 public:
     CNetEnableChangeCmd(SetupCmdHost* document, const sTARGSETUP* changed, WORD protocolWord);
     UINT GetTypeID() const override { return PAVCMD_NET_ENABLE_CHANGE; }
@@ -191,7 +192,7 @@ private:
 };
 
 // The panel's protocol code (its node number on a panel network) changed.
-class CSAPNumberChangeCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CSAPNumberChangeCmd : public CPavCmd {
 public:
     CSAPNumberChangeCmd(SetupCmdHost* document, WORD protocolCode);
     UINT GetTypeID() const override { return PAVCMD_SAP_NUMBER_CHANGE; }
@@ -204,7 +205,7 @@ private:
 };
 
 // Panel resources read from a panel: the panel model, then the panel setup.
-class CPanelChangeCmd : public CSetupCompositeCmd {
+class PAVIMOPAGEVIEW_EXPORT CPanelChangeCmd : public CSetupCompositeCmd {
 public:
     CPanelChangeCmd(SetupCmdHost* document, const CTargetSetupData* targetSetup, const CPanelDisplayData* panelModel);
     UINT GetTypeID() const override { return PAVCMD_PANEL_CHANGE; }
@@ -224,7 +225,7 @@ struct NetworkSettings {
 // panel setup record and, when the network is or was enabled, the network
 // change (else a changed protocol code), then the TCP/IP block. Fails when
 // the network folder cannot be copied into the project.
-class CNetNodeSetupCmd : public CSetupCompositeCmd {
+class PAVIMOPAGEVIEW_EXPORT CNetNodeSetupCmd : public CSetupCompositeCmd {
 public:
     CNetNodeSetupCmd(SetupCmdHost* document, const NetworkSettings& settings);
     ~CNetNodeSetupCmd() override;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "pageview/commands/PavCmd.h"
 #include "win32/types.h"
 
@@ -29,7 +30,7 @@ struct TrendBufferSetupTarget {
     model::KeyMacroLists* keyMacros = nullptr;
 };
 
-class CTrendBufferSetupCmd : public CPavCmd {
+class PAVIMOPAGEVIEW_EXPORT CTrendBufferSetupCmd : public CPavCmd {
 public:
     // Takes over `edited` and its buffers.
     CTrendBufferSetupCmd(PavCommandHost* document, const TrendBufferSetupTarget& target,

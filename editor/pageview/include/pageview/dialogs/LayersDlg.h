@@ -4,6 +4,7 @@
 // a command.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "afxui/CDialog.h"
 #include "afxui/CToolBar.h"
 #include "afxui/Controls.h"
@@ -31,7 +32,7 @@ private:
     CLayerList* m_pLayers = nullptr;
 };
 
-class CLayersDlg : public CDialog, public IMvcObserver {
+class PAVIMOPAGEVIEW_EXPORT CLayersDlg : public CDialog, public IMvcObserver {
 public:
     CLayersDlg(PageEditHost* document, CWnd* parent = nullptr);
     ~CLayersDlg() override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "afxui/COleDropTarget.h"
 #include "afxui/Controls.h"
 #include "controls/CDropEdit.h"
@@ -20,7 +21,7 @@ enum PageOptItemKind : WORD {
     PAGEOPT_SPECIAL_PAGE = 4,
 };
 
-class CPageOptTreeCtrl : public CTreeCtrl, public ICharInsertTarget {
+class PAVIMOPAGEVIEW_EXPORT CPageOptTreeCtrl : public CTreeCtrl, public ICharInsertTarget {
 public:
     // Sent to the parent (WM_NOTIFY, control id 6105) when the tree changed
     // an item's text; GetChangedItem names the item.

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "afxui/CDialog.h"
 #include "controls/CTextToolBarCtrl.h"
 #include "mec/MECTimerMgr.h"
@@ -17,7 +18,7 @@
 
 class PageCmdHost;
 
-class CPagePropDlg : public CDialog {
+class PAVIMOPAGEVIEW_EXPORT CPagePropDlg : public CDialog {
 public:
     // The help id of the page options command.
     static constexpr DWORD kHelpId = 0x1804D;

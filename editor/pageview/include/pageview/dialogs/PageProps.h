@@ -4,6 +4,7 @@
 // project image.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "CLightMLStringBasic.h"
 #include "afx/CString.h"
 
@@ -11,7 +12,7 @@ class CMLImp;
 class CPageData;
 struct sPROJECT;
 
-class CPageProps {
+class PAVIMOPAGEVIEW_EXPORT CPageProps {
 public:
     // The longest page name the dialog lets a user type or drop.
     static constexpr int kNameLimit = 40;

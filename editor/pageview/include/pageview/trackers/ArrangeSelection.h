@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "pavimopageview_export.h"
 #include "pageview/views/PageViewGeometry.h"
 #include "pageview/trackers/PlacementChecks.h"
 
@@ -11,6 +12,6 @@
 // fewer than two objects are selected or the placement check refuses one of
 // the new rectangles (after its message); objects already in place are left
 // out of the command.
-std::unique_ptr<CMoveObListCmd> ArrangeSelection(PageEditHost* document, int pageNumber,
-                                                 const CObDataChunkVector& selection, ArrangeKind kind,
-                                                 const PlacementPage& page);
+PAVIMOPAGEVIEW_EXPORT std::unique_ptr<CMoveObListCmd> ArrangeSelection(PageEditHost* document, int pageNumber,
+                                                                       const CObDataChunkVector& selection,
+                                                                       ArrangeKind kind, const PlacementPage& page);

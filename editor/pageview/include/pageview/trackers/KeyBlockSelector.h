@@ -4,10 +4,11 @@
 
 #include <optional>
 
+#include "pavimopageview_export.h"
 #include "modelservices/Geometry.h"
 #include "win32/types.h"
 
-class CKeyBlockSelector {
+class PAVIMOPAGEVIEW_EXPORT CKeyBlockSelector {
 public:
     // The anchor (snapped to the grid when snapping is on) and the free
     // corner start at the point.

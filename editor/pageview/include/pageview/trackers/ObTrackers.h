@@ -7,12 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "afxui/CRectTracker.h"
 #include "pageview/views/PageViewGeometry.h"
 #include "kernel/objects/PavOb.h"
 
 // The tracker of one selected object, in client pixels.
-class CObTracker : public CRectTracker {
+class PAVIMOPAGEVIEW_EXPORT CObTracker : public CRectTracker {
 public:
     // Scrolls the view towards a client point near or beyond its edge
     // during a drag; answers how far the page moved in client pixels.
@@ -112,7 +113,7 @@ private:
 // rectangle, in the view's client pixels, goes to the main frame.
 void ReportTrackedRect(HWND view, const CRect& client);
 
-class CMultiObTracker {
+class PAVIMOPAGEVIEW_EXPORT CMultiObTracker {
 public:
     CMultiObTracker(const ViewMapping& mapping, bool graphicPanel, model::Size cell);
 
@@ -210,7 +211,7 @@ private:
 // the page, on the grid when snapping is on, and with Shift keeping the
 // proportions it had. With the block style (Ctrl held at the press) it is
 // drawn as a dotted XOR frame.
-class CSelectTracker : public CRectTracker {
+class PAVIMOPAGEVIEW_EXPORT CSelectTracker : public CRectTracker {
 public:
     // The style the page view sets for a band that marks a block.
     static constexpr UINT kBlockStyle = 8;

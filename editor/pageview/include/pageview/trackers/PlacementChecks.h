@@ -4,6 +4,7 @@
 // when asked to.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "modelservices/Geometry.h"
 #include "model/chunks/ObDataChunkVector.h"
 #include "sPROJECT.h"
@@ -38,14 +39,16 @@ int CheckBitmapOverlap(const model::Rect& rect, const CObDataChunk& chunk, const
 
 // TRUE when the chunk may stand at the rectangle. Objects of `ignore` are no
 // obstacles; the page check keeps both corners within one pixel of the page.
-BOOL ValidateObjectPlacement(const PlacementPage& page, const model::Rect& rect, const CObDataChunk& chunk,
-                             bool messages, const CObDataChunkVector* ignore, bool pageCheck);
+PAVIMOPAGEVIEW_EXPORT BOOL ValidateObjectPlacement(const PlacementPage& page, const model::Rect& rect,
+                                                   const CObDataChunk& chunk, bool messages,
+                                                   const CObDataChunkVector* ignore, bool pageCheck);
 
 // TRUE when the chunk lies in the page; otherwise, unless strict, asks
 // whether it should be clipped to the page and does so on OK.
-BOOL FitObjectInPage(const model::Rect& pageRect, CObDataChunk& chunk, bool mayAsk, bool strict);
+PAVIMOPAGEVIEW_EXPORT BOOL FitObjectInPage(const model::Rect& pageRect, CObDataChunk& chunk, bool mayAsk, bool strict);
 
 // Moves the chunk's rectangle into the page (an object wholly past the right
 // or bottom edge becomes at most one zoomed cell wide or high); FALSE when
 // nothing changed. With `apply` the chunk takes the new rectangle.
-BOOL MoveObjectIntoPage(const model::Rect& pageRect, CObDataChunk& chunk, bool apply, model::Size zoomedCell);
+PAVIMOPAGEVIEW_EXPORT BOOL MoveObjectIntoPage(const model::Rect& pageRect, CObDataChunk& chunk, bool apply,
+                                              model::Size zoomedCell);

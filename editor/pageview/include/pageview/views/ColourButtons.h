@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "pavimopageview_export.h"
 #include "win32ui/controls.h"
 
 struct NMCOLOURBUTTON {
@@ -14,4 +15,4 @@ struct NMCOLOURBUTTON {
 };
 
 // The tool bar's refresh of its colour buttons; empty for none.
-void SetColourButtonsRefresher(std::function<void()> refresher);
+PAVIMOPAGEVIEW_EXPORT void SetColourButtonsRefresher(std::function<void()> refresher);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "kernel/objects/LayerData.h"
 #include "kernel/objects/PavOb.h"
 #include "win32ui/menus.h"
@@ -36,10 +37,10 @@ std::vector<DataEntryDefinition> PageMenuDataEntries(CPageData* page, const sPRO
 
 // The object menu (the caller destroys it); none for a data-entry object or
 // when the menu resource cannot be loaded.
-HMENU BuildObjectMenu(const ObjectMenuInput& input);
+PAVIMOPAGEVIEW_EXPORT HMENU BuildObjectMenu(const ObjectMenuInput& input);
 // The page menu; with the data-entry page's definitions when they are to be
 // offered.
-HMENU BuildPageMenu(const std::vector<DataEntryDefinition>& definitions);
+PAVIMOPAGEVIEW_EXPORT HMENU BuildPageMenu(const std::vector<DataEntryDefinition>& definitions);
 // Shows the menu at the screen point for the owner, which receives the
 // command chosen, and destroys it; FALSE when there is no menu.
 BOOL TrackContextMenu(HMENU menu, POINT screen, HWND owner);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "afx/CString.h"
 #include "kernel/objects/PanelWindow.h"
 #include "win32ui/gdi.h"
@@ -40,10 +41,10 @@ public:
 };
 // Installs the services (null restores the built-in ones); the caller keeps
 // them alive.
-void SetPanelFontServices(PanelFontServices* services);
-PanelFontServices& CurrentPanelFontServices();
+PAVIMOPAGEVIEW_EXPORT void SetPanelFontServices(PanelFontServices* services);
+PAVIMOPAGEVIEW_EXPORT PanelFontServices& CurrentPanelFontServices();
 
-class CMirakWindow {
+class PAVIMOPAGEVIEW_EXPORT CMirakWindow {
 public:
     static constexpr int kFontListSize = 10;
 

@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "pavimopageview_export.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
 
@@ -31,10 +32,10 @@ inline constexpr std::size_t kPageScrollCountOffset = 607;
 inline constexpr std::size_t kPageScrollTableOffset = 609;
 inline constexpr BYTE kPageScrollCode = 0x83;
 
-WORD PageScrollCount(const sPROJECT& project);
-VADDR PageScrollArray(const sPROJECT& project);
+PAVIMOPAGEVIEW_EXPORT WORD PageScrollCount(const sPROJECT& project);
+PAVIMOPAGEVIEW_EXPORT VADDR PageScrollArray(const sPROJECT& project);
 // The entries the count names, as far as the array holds them.
-std::span<sPAGESCROLL> PageScrollEntries(const sPROJECT& project);
+PAVIMOPAGEVIEW_EXPORT std::span<sPAGESCROLL> PageScrollEntries(const sPROJECT& project);
 // The first entry of the page; null without one.
 sPAGESCROLL* FindPageScroll(const sPROJECT& project, int page);
 // The page scrolls with the frequency and rows: its entry is updated, or a

@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "pavimopageview_export.h"
 #include "controls/CDropEdit.h"
 #include "mvc/MvcCommand.h"
 #include "pageview/clipboard/PageDropTarget.h"
 #include "pageview/views/PageViewBase.h"
 
-class CPageView : public CPageViewBase, public IMvcObserver, public ICharInsertTarget {
+class PAVIMOPAGEVIEW_EXPORT CPageView : public CPageViewBase, public IMvcObserver, public ICharInsertTarget {
     DECLARE_DYNCREATE(CPageView)
     DECLARE_MESSAGE_MAP()
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "pavimopageview_export.h"
 #include "afxui/afxwin.h"
 #include "pageview/clipboard/ObjectPaste.h"
 #include "pageview/trackers/KeyBlockSelector.h"
@@ -28,7 +29,7 @@ inline constexpr COLORREF kAbovePageColour = RGB(97, 97, 97);
 // The caption of the special-characters window.
 inline constexpr const char* kSpecialCharactersCaption = "Special Characters";
 
-class CPageViewBase : public CView {
+class PAVIMOPAGEVIEW_EXPORT CPageViewBase : public CView {
     DECLARE_DYNAMIC(CPageViewBase)
 
 public:

@@ -6,6 +6,7 @@
 // answer.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "win32/types.h"
 #include "win32ui/geometry.h"
 
@@ -39,9 +40,9 @@ public:
 };
 
 // The installed link, or one that tells nothing and answers the defaults.
-PageViewFrameLink& CurrentPageViewFrameLink();
+PAVIMOPAGEVIEW_EXPORT PageViewFrameLink& CurrentPageViewFrameLink();
 // Installs a link (null restores the default); the caller keeps it alive.
-void SetPageViewFrameLink(PageViewFrameLink* link);
+PAVIMOPAGEVIEW_EXPORT void SetPageViewFrameLink(PageViewFrameLink* link);
 
 // Sets the tracking mode for as long as it lives, and back to none after.
 class TrackingModeScope {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "modelservices/Geometry.h"
 #include "pageview/commands/ObjectCmds.h"
 
@@ -15,7 +16,7 @@ inline constexpr int kTopZoomStep = 600;
 
 // Where the view looks: the scroll position in panel units and the zoom in
 // percent.
-struct ViewMapping {
+struct PAVIMOPAGEVIEW_EXPORT ViewMapping {
     model::Point scroll;
     int zoom = 100;
 
@@ -29,9 +30,9 @@ struct ViewMapping {
 
 // step × ((value + step / 2) / step), truncating toward zero; the value
 // itself for a step of 0.
-int RoundToGrid(int value, int step);
+PAVIMOPAGEVIEW_EXPORT int RoundToGrid(int value, int step);
 model::Point SnapPointToGrid(model::Point point, int stepX, int stepY);
-model::Rect SnapRectToGrid(const model::Rect& rect, int stepX, int stepY);
+PAVIMOPAGEVIEW_EXPORT model::Rect SnapRectToGrid(const model::Rect& rect, int stepX, int stepY);
 
 // The scroll bars of a page in a window (client pixels) at a zoom: which are
 // needed, their ranges and the scroll position that centres the caret.
@@ -42,17 +43,19 @@ struct ScrollBarLayout {
     int rangeY = 0;
     model::Point scroll;
 };
-ScrollBarLayout LayoutScrollBars(model::Size page, model::Size client, int zoom, model::Point caret);
+PAVIMOPAGEVIEW_EXPORT ScrollBarLayout LayoutScrollBars(model::Size page, model::Size client, int zoom,
+                                                       model::Point caret);
 
 // The zoom after zoom in and zoom out, through the steps 50 ... 600.
-int ZoomInStep(int zoom);
-int ZoomOutStep(int zoom);
+PAVIMOPAGEVIEW_EXPORT int ZoomInStep(int zoom);
+PAVIMOPAGEVIEW_EXPORT int ZoomOutStep(int zoom);
 
 // The align and make-same-size commands.
 enum class ArrangeKind { Left, HorizCenter, Right, Top, VertCenter, Bottom, SameWidth, SameHeight, SameSize };
 
 // The rectangle an object takes when arranged against the reference.
-model::Rect ArrangedRect(ArrangeKind kind, const model::Rect& object, const model::Rect& reference);
+PAVIMOPAGEVIEW_EXPORT model::Rect ArrangedRect(ArrangeKind kind, const model::Rect& object,
+                                               const model::Rect& reference);
 // The edge offsets that take a rectangle to another.
 EdgeOffsets OffsetsBetween(const model::Rect& from, const model::Rect& to);
 

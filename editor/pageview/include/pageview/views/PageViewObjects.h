@@ -7,13 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "kernel/objects/LayerFilter.h"
 #include "pageview/trackers/ObTrackers.h"
 #include "pageview/commands/PageEditHost.h"
 
 class CPageData;
 
-class PageViewObjects {
+class PAVIMOPAGEVIEW_EXPORT PageViewObjects {
 public:
     PageViewObjects(PageEditHost* document, const ViewMapping& mapping, bool graphicPanel, model::Size cell);
 

@@ -7,13 +7,14 @@
 
 #include <functional>
 
+#include "pavimopageview_export.h"
 #include "afxui/afxwin.h"
 
 // The stages at which the described object may paint into the tip.
 inline constexpr int TOOLTIP_PREPAINT = 1;
 inline constexpr int TOOLTIP_POSTPAINT = 2;
 
-class CPageViewToolTip : public CWnd {
+class PAVIMOPAGEVIEW_EXPORT CPageViewToolTip : public CWnd {
 public:
     // The text to show; empty shows nothing.
     using TextSource = std::function<CString()>;

@@ -2,6 +2,7 @@
 // their enabling: read from the display record of the panel window record.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "win32/types.h"
 
 struct PanelCapabilities {
@@ -18,4 +19,4 @@ struct PanelCapabilities {
     int firmware = 0;
 };
 
-PanelCapabilities CurrentPanelCapabilities();
+PAVIMOPAGEVIEW_EXPORT PanelCapabilities CurrentPanelCapabilities();

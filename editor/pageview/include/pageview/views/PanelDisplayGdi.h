@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "pavimopageview_export.h"
 #include "kernel/objects/PanelWindow.h"
 #include "win32ui/gdi.h"
 #include "win32ui/gdi_dib.h"
@@ -42,7 +43,7 @@ struct PanelDisplayGdi {
     BOOL foreColourDarker = FALSE;
 };
 
-PanelDisplayGdi& PanelGdi();
+PAVIMOPAGEVIEW_EXPORT PanelDisplayGdi& PanelGdi();
 
 // The colour lookup of the page objects follows the record's colour table.
 void UpdatePanelColorTables();

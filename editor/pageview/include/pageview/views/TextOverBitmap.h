@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "pavimopageview_export.h"
 #include "modelservices/Geometry.h"
 #include "kernel/objects/PavOb.h"
 
@@ -14,5 +15,5 @@ inline constexpr BYTE DRAW_MODE_TRANSPARENT = 2;
 // The static text whose background must go when `moved` stands at `rect`:
 // a static text of the page meeting a moved bitmap, or the moved static text
 // itself when it meets a bitmap; null when none.
-CObDataChunk* FindTextOverBitmap(const std::vector<CPavOb*>& pageObjects, const model::Rect& rect,
-                                 CObDataChunk& moved);
+PAVIMOPAGEVIEW_EXPORT CObDataChunk* FindTextOverBitmap(const std::vector<CPavOb*>& pageObjects, const model::Rect& rect,
+                                                       CObDataChunk& moved);

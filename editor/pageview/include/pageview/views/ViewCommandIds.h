@@ -2,6 +2,7 @@
 // arrangement and layer commands, and the string ids their handlers show.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "win32/types.h"
 
 // Colours of the selection, and the colour buttons' notifications.
@@ -45,4 +46,4 @@ inline constexpr UINT ID_SHOW_MAX_VALUE = 33165;
 inline constexpr const char* kUndefinedMacroText = "Undefined Macro. Pl delete the tocuh cell and redefine it";
 
 // The message the font tools send when a panel font was saved.
-UINT MirakFontMessage();
+PAVIMOPAGEVIEW_EXPORT UINT MirakFontMessage();

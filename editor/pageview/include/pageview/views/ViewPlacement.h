@@ -4,9 +4,11 @@
 // vertical one beside.
 #pragma once
 
+#include "pavimopageview_export.h"
 #include "modelservices/Geometry.h"
 
 inline constexpr int kScrollBarWidth = 16;
 inline constexpr int kScrollBarHeight = 16;
 
-model::Rect CalcViewPlacement(model::Size zoomedPage, model::Size frameClient, model::Size scrollBars);
+PAVIMOPAGEVIEW_EXPORT model::Rect CalcViewPlacement(model::Size zoomedPage, model::Size frameClient,
+                                                    model::Size scrollBars);

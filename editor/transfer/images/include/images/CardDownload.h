@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoimages_export.h"
 #include "win32/types.h"
 
 namespace images {
@@ -25,19 +26,20 @@ struct CardCommandInputs {
 
 // "P" /pathcode "F" /rom "T" /dfab, then from firmware type 58 on the model
 // file, /code, /flagcode and /silent.
-std::string FirstCardCommandLine(const CardCommandInputs& inputs);
+PAVIMOIMAGES_EXPORT std::string FirstCardCommandLine(const CardCommandInputs& inputs);
 // P /font "<folder>$$$$" (the program without quotes, as the card program
 // has always been started for its font run).
-std::string FontCardCommandLine(const std::string& program, const std::string& fontFolder);
+PAVIMOIMAGES_EXPORT std::string FontCardCommandLine(const std::string& program, const std::string& fontFolder);
 // "P" /format, or "P" /sm /format on firmware type 70 from version 5.80.
-std::string FormatCardCommandLine(const std::string& program, int firstFirmwareType, int firmwareVersion);
+PAVIMOIMAGES_EXPORT std::string FormatCardCommandLine(const std::string& program, int firstFirmwareType,
+                                                      int firmwareVersion);
 // P /down "file" ... 64, one run for the files given.
-std::string DownCardCommandLine(const std::string& program, const std::vector<std::string>& files,
-                                const char* prefix = " /down");
+PAVIMOIMAGES_EXPORT std::string DownCardCommandLine(const std::string& program, const std::vector<std::string>& files,
+                                                    const char* prefix = " /down");
 
 // The first run's exit statuses that end the sequence: the card program's
 // codes 1, 4098, 4106 and 4116.
-bool StopsCardSequence(DWORD exitStatus);
+PAVIMOIMAGES_EXPORT bool StopsCardSequence(DWORD exitStatus);
 
 // What the sequence asks of the editor.
 class CardDownloadHost {
@@ -73,6 +75,6 @@ struct CardDownloadSettings {
 };
 
 // The whole sequence; false when it ended before the later runs.
-bool RunCardDownload(CardDownloadHost& host, const CardDownloadSettings& settings);
+PAVIMOIMAGES_EXPORT bool RunCardDownload(CardDownloadHost& host, const CardDownloadSettings& settings);
 
 }  // namespace images

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoimages_export.h"
 #include "win32/types.h"
 
 namespace images {
@@ -31,7 +32,8 @@ struct CodeFileEntry {
 
 // The entry of a code file; the display text stays empty (and `readable`
 // false) when its header cannot be read.
-CodeFileEntry ReadCodeFileEntry(const std::string& folder, const std::string& fileName, bool& readable);
+PAVIMOIMAGES_EXPORT CodeFileEntry ReadCodeFileEntry(const std::string& folder, const std::string& fileName,
+                                                    bool& readable);
 // The entry of header bytes (at least the name and the version block).
 std::optional<CodeFileEntry> CodeFileEntryOfHeader(const std::string& fileName, const BYTE* header, std::size_t length);
 
@@ -39,21 +41,21 @@ std::optional<CodeFileEntry> CodeFileEntryOfHeader(const std::string& fileName, 
 enum CodeFileKind { CODE_BOOT, CODE_FIRM, CODE_MIPS, CODE_MSER };
 inline constexpr std::array<const char*, 4> kCodeFileKinds = {"BOOT", "FIRM", "MIPS", "MSER"};
 // The list of an entry's kind (upper case compared); nothing for another.
-std::optional<CodeFileKind> KindOf(const CodeFileEntry& entry);
+PAVIMOIMAGES_EXPORT std::optional<CodeFileKind> KindOf(const CodeFileEntry& entry);
 
 // The entries offered for a panel whose first firmware type code is
 // `firstType`, per list in folder order: those of that type and, above
 // type 70, type-70 firmware, MIPS code and MIPS service files whose code is
 // that of a boot file of the panel's own type.
-std::array<std::vector<const CodeFileEntry*>, 4> OfferedCodeFiles(const std::vector<CodeFileEntry>& entries,
-                                                                    int firstType);
+PAVIMOIMAGES_EXPORT std::array<std::vector<const CodeFileEntry*>, 4> OfferedCodeFiles(
+    const std::vector<CodeFileEntry>& entries, int firstType);
 
 // The choice is compatible when the reference code is 0 or each other code
 // is 0 or the reference's (0 standing for "<Do not update>").
-bool CodesCompatible(WORD reference, WORD first, WORD second);
+PAVIMOIMAGES_EXPORT bool CodesCompatible(WORD reference, WORD first, WORD second);
 
 // The folder's file names with the extension "bin" exactly (lower case), in
 // the order the system lists them; nothing when the folder cannot be listed.
-std::optional<std::vector<std::string>> CodeFileNames(const std::string& folder);
+PAVIMOIMAGES_EXPORT std::optional<std::vector<std::string>> CodeFileNames(const std::string& folder);
 
 }  // namespace images

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "pavimoimages_export.h"
 #include "win32/types.h"
 
 namespace images {
@@ -39,10 +40,10 @@ HGLOBAL ReadFilePart(const std::string& path, DWORD count, unsigned long long po
 // graphics image with its header). A ROM file with a ".app" beside it is a
 // fixed-ROM set; one that starts with no driver header holds the image from
 // its first byte, as older editors wrote it.
-HGLOBAL LoadProjectFromRomFile(const std::string& path, const ImageReaders& readers);
+PAVIMOIMAGES_EXPORT HGLOBAL LoadProjectFromRomFile(const std::string& path, const ImageReaders& readers);
 // The fixed-ROM set: the whole ROM file is the image, ".xsg" the graphics.
 HGLOBAL LoadProjectFromRomSet(const std::string& path, const ImageReaders& readers);
 // A USB folder: "project.rom" the image, "project.xrm" the graphics.
-HGLOBAL LoadProjectFromUsbFolder(const std::string& folder, const ImageReaders& readers);
+PAVIMOIMAGES_EXPORT HGLOBAL LoadProjectFromUsbFolder(const std::string& folder, const ImageReaders& readers);
 
 }  // namespace images

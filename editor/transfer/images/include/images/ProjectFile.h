@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "pavimoimages_export.h"
 #include "images/RomLayout.h"
 #include "sROMOPTIONS.h"
 #include "win32/types.h"
@@ -29,7 +30,7 @@ enum : int {
 
 inline constexpr const char* kProjectCodecFile = "P32MPRJ200.DLL";
 // The magic text of a disk type ("" for the others); 0x1A follows it.
-std::string_view FileMagic(int type);
+PAVIMOIMAGES_EXPORT std::string_view FileMagic(int type);
 
 // 0 when all `count` bytes went to the sink, 1 otherwise.
 int WriteBytes(const ByteSink& sink, const BYTE* data, DWORD count);
@@ -68,8 +69,8 @@ std::optional<ImageStamp> StampFor(DWORD firmwareVersion);
 // was written). `argument` is the ROM options of type 2 and the element
 // of types 3 and 6. The image types (2, and every type of a project whose
 // byte 81 is 1) go through `source`.
-int WriteProjectFile(const ByteSink& sink, HGLOBAL project, int type, const void* argument, const ImageStamp* stamp,
-                     ImageFileSource* source);
+PAVIMOIMAGES_EXPORT int WriteProjectFile(const ByteSink& sink, HGLOBAL project, int type, const void* argument,
+                                         const ImageStamp* stamp, ImageFileSource* source);
 
 // The document's steps around a save.
 class ProjectFileHost : public ImageFileSource {
@@ -97,7 +98,8 @@ public:
 // Writes the file of `type` at `path` ("Can not save %s." with the file's
 // name when it cannot be written). `argument` as for WriteProjectFile; the
 // EPROM file takes its options from the project or from "ROM_SELECTION".
-BOOL SaveProjectDataFile(ProjectFileHost& host, HGLOBAL project, int type, const void* argument, const std::string& path);
+PAVIMOIMAGES_EXPORT BOOL SaveProjectDataFile(ProjectFileHost& host, HGLOBAL project, int type, const void* argument,
+                                             const std::string& path);
 
 // The loader of OpenAndLoadProjectFile.
 class ProjectFileLoader {
@@ -111,11 +113,12 @@ public:
 // The image loader of type 5: an image file into a DIB. Null until the
 // picture controls set it; a type-5 open fails while it is null.
 using ImageFileLoader = HGLOBAL (*)(const char* path);
-void SetImageFileLoader(ImageFileLoader loader);
-HGLOBAL LoadImageFileAsDib(const char* path);
+PAVIMOIMAGES_EXPORT void SetImageFileLoader(ImageFileLoader loader);
+PAVIMOIMAGES_EXPORT HGLOBAL LoadImageFileAsDib(const char* path);
 
 // Opens the chosen file of a type ("Can not open %s.") and lets the loader
 // read it ("Can not load %s."); type 5 goes to LoadImageFileAsDib.
-BOOL OpenAndLoadProjectFile(ProjectFileLoader& loader, int type, void* element, const std::string& path);
+PAVIMOIMAGES_EXPORT BOOL OpenAndLoadProjectFile(ProjectFileLoader& loader, int type, void* element,
+                                                const std::string& path);
 
 }  // namespace images

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "pavimoimages_export.h"
 #include "images/ProjectFile.h"
 #include "images/RomLayout.h"
 #include "sROMOPTIONS.h"
@@ -66,7 +67,7 @@ public:
 
 enum : int { ROM_TARGET_CARD = 0, ROM_TARGET_USB = 1 };
 
-class CRomImageBuilder {
+class PAVIMOIMAGES_EXPORT CRomImageBuilder {
 public:
     // Takes the options: a fixed ROM and an external memory have theirs,
     // any other panel asks the ROM options dialog.

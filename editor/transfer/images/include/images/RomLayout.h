@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 
+#include "pavimoimages_export.h"
 #include "sROMOPTIONS.h"
 #include "win32/types.h"
 
@@ -49,7 +50,7 @@ struct RomBody {
 // External memory: the driver block with header, then the image. Otherwise
 // the image (not with "protocol only", which counts it as 0 bytes), then the
 // fill and the driver up to the ROM size when the ROM holds the protocol.
-bool WriteRomBody(const ByteSink& sink, const RomBody& body);
+PAVIMOIMAGES_EXPORT bool WriteRomBody(const ByteSink& sink, const RomBody& body);
 
 // The u32 little-endian size at byte 8 of a header.
 DWORD HeaderSize(const BYTE* header);
@@ -61,6 +62,6 @@ DWORD HeaderSize(const BYTE* header);
 bool HasImageHeader(Bytes image);
 bool WriteImageWithHeader(const ByteSink& sink, Bytes image);
 // The image without its header, as the USB folder holds it.
-Bytes ImageBody(Bytes image);
+PAVIMOIMAGES_EXPORT Bytes ImageBody(Bytes image);
 
 }  // namespace images

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotransferui_export.h"
 #include "transfer/MemoryUse.h"
 #include "transfer/PanelRecords.h"
 #include "transfer/TransferState.h"
@@ -73,7 +74,7 @@ struct GraphicsFlagInput {
     bool crcPerPicture = false;  // [Pavimo] ReadSSFDCBitmapRetryCount is not 0
     bool eightColourMode = false;
 };
-DWORD DownloadGraphicsFlags(const GraphicsFlagInput& input);
+PAVIMOTRANSFERUI_EXPORT DWORD DownloadGraphicsFlags(const GraphicsFlagInput& input);
 
 // What a download sends and asks.
 class DownloadSource {
@@ -173,15 +174,15 @@ struct DownloadOptions {
     bool downloadSvgFiles = true;     // "Download SVG Files"
 };
 
-void SetDownloadSource(std::shared_ptr<DownloadSource> source);
+PAVIMOTRANSFERUI_EXPORT void SetDownloadSource(std::shared_ptr<DownloadSource> source);
 std::shared_ptr<DownloadSource> CurrentDownloadSource();
-void SetDownloadOptions(const DownloadOptions& options);
-DownloadOptions CurrentDownloadOptions();
+PAVIMOTRANSFERUI_EXPORT void SetDownloadOptions(const DownloadOptions& options);
+PAVIMOTRANSFERUI_EXPORT DownloadOptions CurrentDownloadOptions();
 
 // The thread procedure of the dialog's download mode: 0 on success, 1 on
 // failure. It starts a run with the source and options set above and the
 // link options.
-DWORD DownloadThreadProc(LPVOID);
+PAVIMOTRANSFERUI_EXPORT DWORD DownloadThreadProc(LPVOID);
 
 // One download: what it was started with, and what the bank download leaves
 // for starting the panel.
@@ -228,8 +229,9 @@ void ReturnPanelTo9600();
 // unread (the link failed); a map whose sum is wrong allows every protocol.
 inline constexpr std::size_t kProtocolMapSize = 35;
 enum class ProtocolPermission { kAllowed, kRefused, kUnread };
-ProtocolPermission ProtocolPermissionOf(DWORD readResult, const std::array<BYTE, kProtocolMapSize>& map,
-                                        BYTE protocol);
+PAVIMOTRANSFERUI_EXPORT ProtocolPermission ProtocolPermissionOf(DWORD readResult,
+                                                                const std::array<BYTE, kProtocolMapSize>& map,
+                                                                BYTE protocol);
 
 // Starts the panel on the locations of `start`: 0 when it started, else 1
 // with the panel's refusal code (1 to 4) when it named one.
@@ -238,13 +240,13 @@ DWORD SendStartCommand(const StartSelection& start, int& refusal);
 std::string PortName(int index);
 
 // The serial settings byte of a rate: the rate's code in bits 0-3.
-BYTE SerialSettingsFor(int baudRate);
+PAVIMOTRANSFERUI_EXPORT BYTE SerialSettingsFor(int baudRate);
 
 // Old panels take at most 240 bytes a window block (the link's limit).
 constexpr DWORD kOldPanelBlockLimit = 240;
 // The window block of an old panel: the memory's block option, 240 when it
 // is 0, never above the link's limit.
-DWORD OldPanelBlockSize(BYTE option);
+PAVIMOTRANSFERUI_EXPORT DWORD OldPanelBlockSize(BYTE option);
 
 // The header a card-based panel keeps before its driver.
 constexpr std::size_t kCardDriverHeaderSize = 36;

@@ -3,12 +3,13 @@
 // string ids of its steps; the dialog shows them with the panel's address.
 #pragma once
 
+#include "pavimotransferui_export.h"
 #include "win32/thread.h"
 #include "win32/types.h"
 
 namespace transferui {
 
-class CEthCommStatusDlg {
+class PAVIMOTRANSFERUI_EXPORT CEthCommStatusDlg {
 public:
     explicit CEthCommStatusDlg(HWND parent);
     ~CEthCommStatusDlg();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotransferui_export.h"
 #include "transfer/FirmwareCheck.h"
 #include "win32/types.h"
 
@@ -28,16 +29,16 @@ struct FirmwareCheckSetup {
     // The model file's list of a firmware type ("Boot%03d": the type first).
     std::function<std::vector<WORD>(int firmwareType)> bootList;
 };
-void SetFirmwareCheckSetup(FirmwareCheckSetup setup);
-FirmwareCheckSetup CurrentFirmwareCheckSetup();
+PAVIMOTRANSFERUI_EXPORT void SetFirmwareCheckSetup(FirmwareCheckSetup setup);
+PAVIMOTRANSFERUI_EXPORT FirmwareCheckSetup CurrentFirmwareCheckSetup();
 
 // The user's data folder's list file name ("fname.tmp" unless the main INI
 // file's [Pavimo] FWTempFile says otherwise).
-std::string FirmwareListFilePath(const std::string& iniFile);
+PAVIMOTRANSFERUI_EXPORT std::string FirmwareListFilePath(const std::string& iniFile);
 
 // The thread procedure of the firmware mode: 1, or 0 when it gave up before
 // the transfer.
-DWORD FirmwareCheckThreadProc(LPVOID);
+PAVIMOTRANSFERUI_EXPORT DWORD FirmwareCheckThreadProc(LPVOID);
 
 // Reads the panel's file list and card properties over the open link; the
 // failures post 9980 or 9985. They stay for the card queries.
@@ -69,9 +70,10 @@ std::optional<int> WriteSelectedCodeFiles(const transfer::FirmwareProposal& prop
 // proposal's selected slots (Update or Do not update), 0 on Cancel.
 // `panelVersion` is the version read again on Update (major * 100 + minor);
 // nothing: the identification cannot be read.
-INT_PTR RunUpdateFirmwareDialog(HWND owner, transfer::FirmwareProposal& proposal,
-                                const std::vector<transfer::FirmwareRecord>& folderFiles, WORD required,
-                                std::function<std::optional<int>()> panelVersion);
+PAVIMOTRANSFERUI_EXPORT INT_PTR RunUpdateFirmwareDialog(HWND owner, transfer::FirmwareProposal& proposal,
+                                                        const std::vector<transfer::FirmwareRecord>& folderFiles,
+                                                        WORD required,
+                                                        std::function<std::optional<int>()> panelVersion);
 
 // The firmware warning: IDOK to go on, IDCANCEL to stop the update.
 INT_PTR RunFirmwareWarning(HWND owner, const std::string& versionText);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "pavimotransferui_export.h"
 #include "transfer/MemoryUse.h"
 #include "win32/types.h"
 
@@ -32,7 +33,7 @@ struct MemoryDialogInput {
 
 // "Memory used": IDOK, or 0 when it closed at once (quiet within the
 // limits, or no panel memory to compare with).
-INT_PTR ShowMemoryUsedDialog(HWND owner, const MemoryDialogInput& input);
+PAVIMOTRANSFERUI_EXPORT INT_PTR ShowMemoryUsedDialog(HWND owner, const MemoryDialogInput& input);
 
 // The stop flag of the transfers; the record computed when none is given.
 struct MemoryCheckRun {
@@ -42,10 +43,11 @@ struct MemoryCheckRun {
 // The check of an encoder: keeps the caller's warning as the current one,
 // shows "Memory used" on a copy of the record unless the codec stopped the
 // encoding, and clears the warning afterwards. The dialog's result.
-INT_PTR ShowMemoryUseDialog(HWND owner, const sMEMORYUSE* record, MemoryDialogInput input, const MemoryCheckRun& run);
+PAVIMOTRANSFERUI_EXPORT INT_PTR ShowMemoryUseDialog(HWND owner, const sMEMORYUSE* record, MemoryDialogInput input,
+                                                    const MemoryCheckRun& run);
 
 // The "Memory Use" command's dialog.
-class CMemUsedDlg {
+class PAVIMOTRANSFERUI_EXPORT CMemUsedDlg {
 public:
     CMemUsedDlg(const sMEMORYUSE* record, std::string helpTopic, HWND parent, MemoryDialogInput input);
     INT_PTR DoModal();
@@ -72,6 +74,6 @@ private:
 };
 
 // "Upload Protection": the password entered, none when cancelled.
-std::optional<std::string> AskUploadPassword(HWND owner);
+PAVIMOTRANSFERUI_EXPORT std::optional<std::string> AskUploadPassword(HWND owner);
 
 }  // namespace transferui

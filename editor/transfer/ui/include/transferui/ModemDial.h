@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "pavimotransferui_export.h"
 #include "win32/thread.h"
 #include "win32/types.h"
 
@@ -31,10 +32,10 @@ struct ModemOptions {
     bool hangUpOnExit = true;
 };
 
-void SetModemOptions(const ModemOptions& options);
+PAVIMOTRANSFERUI_EXPORT void SetModemOptions(const ModemOptions& options);
 ModemOptions CurrentModemOptions();
 // A dial has run and no hang-up has followed.
-bool IsModemConnected();
+PAVIMOTRANSFERUI_EXPORT bool IsModemConnected();
 
 // The dial command of a number.
 std::string DialString(const ModemOptions& options, const std::string& number);
@@ -43,16 +44,16 @@ std::string DialString(const ModemOptions& options, const std::string& number);
 // transfer window.
 DWORD ModemDialThreadProc(LPVOID number);
 // Sends the hang-up string over the serial link.
-void HangUpModemWithOptions();
+PAVIMOTRANSFERUI_EXPORT void HangUpModemWithOptions();
 // When the editor closes: hangs up a dialled connection when the options
 // ask for it.
-void HangUpModemOnExit();
+PAVIMOTRANSFERUI_EXPORT void HangUpModemOnExit();
 
 // The phone directory's entries in file order: name and number.
 using PhoneEntry = std::pair<std::string, std::string>;
-std::vector<PhoneEntry> ReadPhoneList(const std::string& iniFile);
+PAVIMOTRANSFERUI_EXPORT std::vector<PhoneEntry> ReadPhoneList(const std::string& iniFile);
 
-class CModemDialDlg {
+class PAVIMOTRANSFERUI_EXPORT CModemDialDlg {
 public:
     CModemDialDlg(HWND parent, std::string iniFile, std::string lastNumber);
     ~CModemDialDlg();

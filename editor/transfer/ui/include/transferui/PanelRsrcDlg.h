@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "pavimotransferui_export.h"
 #include "transfer/PanelResources.h"
 #include "win32/thread.h"
 #include "win32/types.h"
@@ -41,9 +42,9 @@ public:
                              const transfer::SystemIdentification& identification) = 0;
 };
 
-void SetPanelResourcesHost(std::shared_ptr<PanelResourcesHost> host);
+PAVIMOTRANSFERUI_EXPORT void SetPanelResourcesHost(std::shared_ptr<PanelResourcesHost> host);
 
-class CPanelRsrcDlg {
+class PAVIMOTRANSFERUI_EXPORT CPanelRsrcDlg {
 public:
     explicit CPanelRsrcDlg(HWND parent);
     ~CPanelRsrcDlg();

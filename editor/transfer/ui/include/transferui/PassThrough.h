@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "pavimotransferui_export.h"
 #include "win32/thread.h"
 #include "win32/types.h"
 
@@ -44,17 +45,17 @@ BYTE PassThroughStopBits(BYTE value);
 
 // The clock the answer's time-out is measured on; tests drive their own.
 using PassThroughClock = std::function<std::chrono::milliseconds()>;
-void SetPassThroughClock(PassThroughClock clock);
+PAVIMOTRANSFERUI_EXPORT void SetPassThroughClock(PassThroughClock clock);
 
 // Sends the command and waits for the response: one of the result ids, or
 // 0 when `stop` was set.
-UINT RunPassThrough(const PassThroughLine& line, const std::string& command, const std::string& response,
-                    const std::atomic<bool>& stop);
+PAVIMOTRANSFERUI_EXPORT UINT RunPassThrough(const PassThroughLine& line, const std::string& command,
+                                            const std::string& response, const std::atomic<bool>& stop);
 
 // Texts of the captions and the results.
 std::string PassThroughText(UINT id);
 
-class CRPTDlg {
+class PAVIMOTRANSFERUI_EXPORT CRPTDlg {
 public:
     CRPTDlg(UINT caption, std::string command, std::string response, const PassThroughLine& line, HWND parent);
     ~CRPTDlg();

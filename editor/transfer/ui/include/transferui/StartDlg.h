@@ -4,12 +4,13 @@
 // the link, waits for the worker and closes the dialog.
 #pragma once
 
+#include "pavimotransferui_export.h"
 #include "win32/thread.h"
 #include "win32/types.h"
 
 namespace transferui {
 
-class CStartDlg {
+class PAVIMOTRANSFERUI_EXPORT CStartDlg {
 public:
     explicit CStartDlg(HWND parent);
     ~CStartDlg();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "pavimotransferui_export.h"
 #include "panellink/LinkMessages.h"
 #include "transfer/TransferState.h"
 #include "win32/thread.h"
@@ -24,7 +25,7 @@ enum TransferMode : int { kModeDownload = 0, kModeUpload = 1, kModeFirmwareCheck
 
 // The worker of a mode; workers register themselves where they are built.
 // A mode without a worker opens a dialog that only waits for Cancel.
-void SetTransferWorker(int mode, LPTHREAD_START_ROUTINE worker);
+PAVIMOTRANSFERUI_EXPORT void SetTransferWorker(int mode, LPTHREAD_START_ROUTINE worker);
 LPTHREAD_START_ROUTINE TransferWorkerFor(int mode);
 
 // Help contexts of the Download and Upload commands.
@@ -35,7 +36,7 @@ void SetTransferHelpOpener(std::function<void(DWORD context)> opener);
 // Opens help at `context` through the opener, when one is bound.
 void OpenTransferHelp(DWORD context);
 
-class CTransDlg {
+class PAVIMOTRANSFERUI_EXPORT CTransDlg {
 public:
     CTransDlg(int mode, HWND parent);
     // A dialog of the mode whose worker is the one given, started with the

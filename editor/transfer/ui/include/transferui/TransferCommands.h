@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotransferui_export.h"
 #include "transfer/TransferState.h"
 #include "win32/types.h"
 
@@ -55,7 +56,7 @@ struct ProbeResult {
 // Proves that a panel answers its identification on the configured link,
 // and closes the link again. A serial panel is asked at 9600 first and, when
 // the configured rate is another, at that rate.
-ProbeResult ProbePanelLink(const LinkProbe& probe);
+PAVIMOTRANSFERUI_EXPORT ProbeResult ProbePanelLink(const LinkProbe& probe);
 
 // The probe of a command: on the Ethernet link, where a silent panel is
 // waited for through every retry, the wait runs under the transfer dialog
@@ -64,21 +65,22 @@ ProbeResult ProbePanelLink(const LinkProbe& probe);
 struct ShownProbeResult : ProbeResult {
     bool cancelled = false;
 };
-ShownProbeResult ProbePanelLinkShowingProgress(const LinkProbe& probe, int mode, HWND parent);
+PAVIMOTRANSFERUI_EXPORT ShownProbeResult ProbePanelLinkShowingProgress(const LinkProbe& probe, int mode, HWND parent);
 
 // "Pick Panel": the user picks a panel of the network, starting from the
 // configured address; its four address bytes, first octet first, or nothing
 // when the user cancels or the answer is no address. The link is set to the
 // picked panel on the panel port 6918.
-std::optional<std::array<BYTE, 4>> PickEthernetPanel(const std::string& currentAddress);
+PAVIMOTRANSFERUI_EXPORT std::optional<std::array<BYTE, 4>> PickEthernetPanel(const std::string& currentAddress);
 
 // The rate code the loader takes on its command line: 0 for 150 up to 9 for
 // 57600, 6 for a rate it does not know.
-int LoaderBaudCode(int baudRate);
+PAVIMOTRANSFERUI_EXPORT int LoaderBaudCode(int baudRate);
 // The loader's firmware folder: the program folder, the sub-folder of the
 // main INI file's [Pavimo] FWSubDirectory ("FIRMWARE") and a separator.
-std::string RescueFirmwareFolder(const std::string& programFolder, const std::string& iniFile);
+PAVIMOTRANSFERUI_EXPORT std::string RescueFirmwareFolder(const std::string& programFolder, const std::string& iniFile);
 // The loader's arguments after its own path.
-std::vector<std::string> RescueLoaderArguments(const std::string& firmwareFolder, int commPort, int baudRate);
+PAVIMOTRANSFERUI_EXPORT std::vector<std::string> RescueLoaderArguments(const std::string& firmwareFolder, int commPort,
+                                                                       int baudRate);
 
 }  // namespace transferui

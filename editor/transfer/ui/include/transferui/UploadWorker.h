@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimotransferui_export.h"
 #include "transfer/PanelRecords.h"
 #include "transfer/TransferState.h"
 #include "win32/types.h"
@@ -45,16 +46,16 @@ struct UploadedImage {
     std::optional<std::vector<BYTE>> graphics;
 };
 
-void SetUploadSource(std::shared_ptr<UploadSource> source);
-void SetUploadMemoryOptions(const TransferMemoryOptions& options);
+PAVIMOTRANSFERUI_EXPORT void SetUploadSource(std::shared_ptr<UploadSource> source);
+PAVIMOTRANSFERUI_EXPORT void SetUploadMemoryOptions(const TransferMemoryOptions& options);
 // Whether the recipe data the panel modified is taken (iRecipeUpload).
-void SetUploadModifiedRecipes(bool take);
+PAVIMOTRANSFERUI_EXPORT void SetUploadModifiedRecipes(bool take);
 // The image of the last upload that succeeded, taken once.
-std::optional<UploadedImage> TakeUploadedImage();
+PAVIMOTRANSFERUI_EXPORT std::optional<UploadedImage> TakeUploadedImage();
 
 // The thread procedure of the dialog's upload mode: 0 on success. It
 // starts a run with the source and options set above and the link options.
-DWORD UploadThreadProc(LPVOID);
+PAVIMOTRANSFERUI_EXPORT DWORD UploadThreadProc(LPVOID);
 
 // One upload: what it was started with and the image it reads.
 struct UploadRun {

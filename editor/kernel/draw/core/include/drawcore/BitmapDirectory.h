@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "pavimodrawcore_export.h"
 #include "sBITMAPENTRY.h"
 #include "sBITMAPTABLE.h"
 #include "win32/types.h"
@@ -55,9 +56,9 @@ struct BitmapUseLocation {
 
 // The directory's tables and an instance's users as far as their blocks
 // hold what the counts say: empty when a block is shorter.
-std::span<sBITMAPENTRY> DirectoryBitmaps(const sBITMAPTABLE& table);
-std::span<sBMPPLACEMENT> DirectoryInstances(const sBITMAPTABLE& table);
-std::span<sBMPUSE> InstanceUsers(const sBMPPLACEMENT& instance);
+PAVIMODRAWCORE_EXPORT std::span<sBITMAPENTRY> DirectoryBitmaps(const sBITMAPTABLE& table);
+PAVIMODRAWCORE_EXPORT std::span<sBMPPLACEMENT> DirectoryInstances(const sBITMAPTABLE& table);
+PAVIMODRAWCORE_EXPORT std::span<sBMPUSE> InstanceUsers(const sBMPPLACEMENT& instance);
 
 int FindBitmapEntry(const sBITMAPTABLE& table, const std::string& name);
 // The flat index of the instance named `name`; its bitmap's index goes to
@@ -68,22 +69,24 @@ bool IsNewBitmapName(const sBITMAPTABLE& table, const std::string& name);
 // The name itself when it is new, else the first new candidate of at most
 // 50 (LAMP gives LAMP_A, LAMP_B, ...; PICTURE1 gives PICTUR_A); none when
 // every candidate is taken.
-std::optional<std::string> MakeUniqueBitmapName(const sBITMAPTABLE& table, const std::string& name, int attempt = 0);
+PAVIMODRAWCORE_EXPORT std::optional<std::string> MakeUniqueBitmapName(const sBITMAPTABLE& table,
+                                                                      const std::string& name, int attempt = 0);
 // The attribute of the instance's first user of this kind and owners (and
 // key for keyed kinds) whose attribute bit 0 is set as asked; 0 when none.
-WORD GetInstanceUserAttribute(const sBITMAPTABLE& table, int instance, WORD kind, WORD key, DWORD owner1,
-                              DWORD owner2, bool bit0Set);
+PAVIMODRAWCORE_EXPORT WORD GetInstanceUserAttribute(const sBITMAPTABLE& table, int instance, WORD kind, WORD key,
+                                                    DWORD owner1, DWORD owner2, bool bit0Set);
 // False when the named bitmap or instance does not exist.
-bool FindInstanceUser(const sBITMAPTABLE& table, const BitmapUse& use, BitmapUseLocation& location);
+PAVIMODRAWCORE_EXPORT bool FindInstanceUser(const sBITMAPTABLE& table, const BitmapUse& use,
+                                            BitmapUseLocation& location);
 // Removes the user item of the use; an instance left without users goes, and
 // with dropBitmap a bitmap left without instances goes too. Every step is
 // checked before anything changes: false leaves the directory as it was.
-bool RemoveNamedTableUser(sBITMAPTABLE& table, const BitmapUse& use, bool dropBitmap);
+PAVIMODRAWCORE_EXPORT bool RemoveNamedTableUser(sBITMAPTABLE& table, const BitmapUse& use, bool dropBitmap);
 // Frees the source pictures, user lists, key texts and both tables. The
 // rendered instance pictures go with PrepareProjectBitmaps(false).
-void FreeNamedTables(sBITMAPTABLE& table);
+PAVIMODRAWCORE_EXPORT void FreeNamedTables(sBITMAPTABLE& table);
 // Instances whose first user is listed (no bit of kUserAttributeUnlisted).
-int CountListedBitmaps(const sBITMAPTABLE& table);
+PAVIMODRAWCORE_EXPORT int CountListedBitmaps(const sBITMAPTABLE& table);
 // The key text of an instance; none without one.
 std::optional<std::string> InstanceKeyText(const sBMPPLACEMENT& instance);
 

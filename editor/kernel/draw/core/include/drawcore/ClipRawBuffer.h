@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <span>
 
+#include "pavimodrawcore_export.h"
 #include "win32/types.h"
 
 inline constexpr std::size_t kRawPageHeaderSize = 84;
@@ -28,7 +29,7 @@ inline constexpr WORD kRawFieldBlock = 3;
 inline constexpr WORD kRawClosingBlock = 5;
 inline constexpr WORD kRawClosingBlockWithoutLength = 4;
 
-class CClipRawBuffer {
+class PAVIMODRAWCORE_EXPORT CClipRawBuffer {
 public:
     explicit CClipRawBuffer(std::span<const BYTE> block);
     virtual ~CClipRawBuffer() = default;

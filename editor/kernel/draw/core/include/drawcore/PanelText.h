@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "pavimodrawcore_export.h"
 #include "modelservices/Geometry.h"
 
 namespace draw {
@@ -21,12 +22,12 @@ inline constexpr int kAlignCentre = 2;
 inline constexpr int kAlignRight = 3;
 
 // The current panel's line-break character.
-char PanelLineBreak();
+PAVIMODRAWCORE_EXPORT char PanelLineBreak();
 
 // CR dropped, LF turned into the panel line break.
-std::string ToPanelLineBreaks(std::string_view text);
+PAVIMODRAWCORE_EXPORT std::string ToPanelLineBreaks(std::string_view text);
 // Each panel line break turned into CR LF.
-std::string FromPanelLineBreaks(std::string_view text);
+PAVIMODRAWCORE_EXPORT std::string FromPanelLineBreaks(std::string_view text);
 
 struct WrappedText {
     std::string text;
@@ -39,10 +40,11 @@ struct WrappedText {
 // next one (or is dropped with kWrapDropSpace). An explicit break (the panel
 // line break or CR LF) stays as the panel line break unless
 // kWrapDropLineBreaks, followed by breakChar when that differs.
-WrappedText WrapPanelText(std::string_view text, int width, int maxLines, char breakChar, unsigned flags);
+PAVIMODRAWCORE_EXPORT WrappedText WrapPanelText(std::string_view text, int width, int maxLines, char breakChar,
+                                                unsigned flags);
 // (widest line in characters, line count) of the text wrapped by the same
 // rules.
-model::Size MeasurePanelText(std::string_view text, int width, int maxLines);
+PAVIMODRAWCORE_EXPORT model::Size MeasurePanelText(std::string_view text, int width, int maxLines);
 
 struct AlignedText {
     std::string text;
@@ -51,12 +53,13 @@ struct AlignedText {
 // Pads each line (at most maxIndex + 1, each cut to `width`) on the left for
 // centred or right alignment; a left-aligned text comes back unchanged with
 // 0 lines.
-AlignedText AlignPanelTextLines(std::string_view text, int alignment, int width, int maxIndex);
+PAVIMODRAWCORE_EXPORT AlignedText AlignPanelTextLines(std::string_view text, int alignment, int width, int maxIndex);
 
 // Assigns a text to the target; with more than one language the target takes
 // the text as a multi-language text of that many languages (normalised).
 // The counter, when given, grows by the stored length plus 1. Returns the
 // text; a null text changes nothing.
-const char* AssignMLText(const char* text, std::string& target, std::size_t* counter, int languages);
+PAVIMODRAWCORE_EXPORT const char* AssignMLText(const char* text, std::string& target, std::size_t* counter,
+                                               int languages);
 
 }  // namespace draw

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoobjectcore_export.h"
 #include "win32/types.h"
 
 // Layer flags.
@@ -14,7 +15,7 @@ inline constexpr DWORD LAYER_LOCKED = 0x0002;
 // Ids a project can give out: 0 to 31.
 inline constexpr DWORD kLayerIdLimit = 32;
 
-struct CLayerData {
+struct PAVIMOOBJECTCORE_EXPORT CLayerData {
     CLayerData() = default;
     CLayerData(DWORD layerId, std::string layerName, DWORD layerFlags)
         : id(layerId), name(std::move(layerName)), flags(layerFlags) {}
@@ -36,15 +37,15 @@ using CLayerList = std::vector<CLayerData>;
 
 // The list of a new project or of a header file without a usable list:
 // "Layer 1" with id 0, then "Background Layer" with id 1, both shown.
-CLayerList MakeDefaultLayers();
-void ResetLayers(CLayerList& layers);
+PAVIMOOBJECTCORE_EXPORT CLayerList MakeDefaultLayers();
+PAVIMOOBJECTCORE_EXPORT void ResetLayers(CLayerList& layers);
 // The first layer with the id (16-bit compare), or null.
-CLayerData* FindLayerById(CLayerList& layers, DWORD id);
+PAVIMOOBJECTCORE_EXPORT CLayerData* FindLayerById(CLayerList& layers, DWORD id);
 // Deletes the first layer with the id; nothing when there is none.
-void RemoveLayer(CLayerList& layers, DWORD id);
+PAVIMOOBJECTCORE_EXPORT void RemoveLayer(CLayerList& layers, DWORD id);
 // The id a new layer gets: the smallest id from 0 up that no layer uses.
 // -1 when that id would be 32 or more (the project is full).
-int NextFreeLayerId(const CLayerList& layers);
+PAVIMOOBJECTCORE_EXPORT int NextFreeLayerId(const CLayerList& layers);
 
 // The editor-wide layer state the views and new objects follow.
 struct LayerEditorState {
@@ -52,4 +53,4 @@ struct LayerEditorState {
     // Show only the current layer (on at start).
     bool onlyActive = true;
 };
-LayerEditorState& EditorLayerState();
+PAVIMOOBJECTCORE_EXPORT LayerEditorState& EditorLayerState();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "pavimoobjectcore_export.h"
 #include "model/chunks/ObDataChunkVector.h"
 #include "kernel/objects/LayerData.h"
 
@@ -20,9 +21,10 @@ struct LayerView {
     bool hideInactiveLayers = false;
 };
 
-LayerMasks UpdateLayerMasks(const CLayerList& layers, const LayerView& view);
+PAVIMOOBJECTCORE_EXPORT LayerMasks UpdateLayerMasks(const CLayerList& layers, const LayerView& view);
 
 // Splits the page's objects (in drawing order) into the drawn and the
 // selectable ones.
-void FilterByLayers(const CObDataChunkVector& objects, const LayerMasks& masks, const LayerView& view,
-                    CObDataChunkVector& drawn, CObDataChunkVector& selectable);
+PAVIMOOBJECTCORE_EXPORT void FilterByLayers(const CObDataChunkVector& objects, const LayerMasks& masks,
+                                            const LayerView& view, CObDataChunkVector& drawn,
+                                            CObDataChunkVector& selectable);

@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "pavimoobjectcore_export.h"
 #include "sDISPLAYREC.h"
 #include "win32/types.h"
 
@@ -67,8 +68,8 @@ struct PanelLogFont {
 struct LOGFONT;
 // The window layer's font description of a panel font, and back; the face
 // name is cut to the shorter of the two buffers and always ends in a zero.
-LOGFONT ToLogFont(const PanelLogFont& font);
-PanelLogFont FromLogFont(const LOGFONT& font);
+PAVIMOOBJECTCORE_EXPORT LOGFONT ToLogFont(const PanelLogFont& font);
+PAVIMOOBJECTCORE_EXPORT PanelLogFont FromLogFont(const LOGFONT& font);
 
 struct PanelRect {
     LONG left = 0, top = 0, right = 0, bottom = 0;
@@ -112,9 +113,9 @@ struct sPANELWINDOW : PanelWindowValues {
 };
 
 // The one record of the process.
-sPANELWINDOW& PanelWindow();
+PAVIMOOBJECTCORE_EXPORT sPANELWINDOW& PanelWindow();
 // Beside the record: the palette-device flag (set at start-up when the
 // screen has a palette with room for the panel's colours).
-BOOL& PaletteDeviceFlag();
+PAVIMOOBJECTCORE_EXPORT BOOL& PaletteDeviceFlag();
 // Rows of the page being edited.
-int& CurrentPageRowCount();
+PAVIMOOBJECTCORE_EXPORT int& CurrentPageRowCount();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoobjectcore_export.h"
 #include "afx/CString.h"
 #include "modelservices/Geometry.h"
 #include "model/chunks/ObDataChunk.h"
@@ -44,7 +45,7 @@ inline constexpr UINT ID_OB_BACKGROUND_COLOUR = 33103;
 // Arm length of a crop-mark bracket, in page pixels.
 inline constexpr int kCropMarkArm = 4;
 
-class CPavOb {
+class PAVIMOOBJECTCORE_EXPORT CPavOb {
 public:
     explicit CPavOb(CObDataChunk* chunk = nullptr);
     virtual ~CPavOb() = default;
@@ -190,7 +191,7 @@ protected:
 
 // The base of the touch objects: inserted only after their sheet was
 // confirmed; their colour commands follow their style.
-class CTouchOb : public CPavOb {
+class PAVIMOOBJECTCORE_EXPORT CTouchOb : public CPavOb {
 public:
     using CPavOb::CPavOb;
     model::Size GetDefaultSize() const override;
@@ -200,7 +201,7 @@ public:
 
 // Stands for every kind of page object whose class is not built: its
 // outline, its kind name.
-class CGenericPavOb : public CPavOb {
+class PAVIMOOBJECTCORE_EXPORT CGenericPavOb : public CPavOb {
 public:
     CGenericPavOb(CObDataChunk* chunk, std::string kindName) : CPavOb(chunk), m_kindName(std::move(kindName)) {}
     void Draw(CDC* dc, const model::Rect* target, int flags) override;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "pavimoobjectcore_export.h"
 #include "model/chunks/ObDataChunkVector.h"
 #include "kernel/objects/PavOb.h"
 
@@ -14,13 +15,14 @@ int CollectChunks(const PavObList& list, CObDataChunkVector& out);
 // The objects (the object itself included) whose rectangles meet the
 // object's, a zero extent counting as one pixel; unless anyCategory, only
 // those of the object's drawing category. Appended to out when given.
-int CollectOverlapping(const PavObList& list, const CPavOb* object, bool anyCategory, PavObList* out);
+PAVIMOOBJECTCORE_EXPORT int CollectOverlapping(const PavObList& list, const CPavOb* object, bool anyCategory,
+                                               PavObList* out);
 int CollectHit(const PavObList& list, model::Point point, PavObList& out);
 // The element after the object (null when last or absent); the element
 // before it (null when first, the last one when the object is absent).
-CPavOb* FindNext(const PavObList& list, const CPavOb* object);
-CPavOb* FindPrevious(const PavObList& list, const CPavOb* object);
-CPavOb* FindByChunk(const PavObList& list, const CObDataChunk* chunk);
+PAVIMOOBJECTCORE_EXPORT CPavOb* FindNext(const PavObList& list, const CPavOb* object);
+PAVIMOOBJECTCORE_EXPORT CPavOb* FindPrevious(const PavObList& list, const CPavOb* object);
+PAVIMOOBJECTCORE_EXPORT CPavOb* FindByChunk(const PavObList& list, const CObDataChunk* chunk);
 CPavOb* FindByChunkNumber(const PavObList& list, const CObDataChunk* chunk);
 int CollectByChunks(const PavObList& list, const CObDataChunkVector& chunks, PavObList& out);
 int CollectByChunkNumbers(const PavObList& list, const CObDataChunkVector& chunks, PavObList& out);
@@ -29,10 +31,10 @@ int CollectByChunkNumbers(const PavObList& list, const CObDataChunkVector& chunk
 CPavOb* FindMemberInGroups(const PavObList& list, const CObDataChunk* chunk);
 CPavOb* FindGroupOfChunk(const PavObList& list, const CObDataChunk* chunk);
 // The anchor's index, or -1 (nothing inserted) when it is absent.
-int InsertAfter(PavObList& list, const CPavOb* anchor, CPavOb* object);
+PAVIMOOBJECTCORE_EXPORT int InsertAfter(PavObList& list, const CPavOb* anchor, CPavOb* object);
 int InsertBefore(PavObList& list, const CPavOb* anchor, CPavOb* object);
 // Text-panel order: category, then row, then column.
-void InsertByLayout(PavObList& list, CPavOb* object);
+PAVIMOOBJECTCORE_EXPORT void InsertByLayout(PavObList& list, CPavOb* object);
 // Graphic-panel order: by order number, later ones after equal ones.
-void InsertByOrder(PavObList& list, CPavOb* object);
-void SortByOrder(PavObList& list);
+PAVIMOOBJECTCORE_EXPORT void InsertByOrder(PavObList& list, CPavOb* object);
+PAVIMOOBJECTCORE_EXPORT void SortByOrder(PavObList& list);
