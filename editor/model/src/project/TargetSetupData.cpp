@@ -46,9 +46,27 @@ std::optional<LONG> ReadIniNumber(const char* section, const char* key) {
 void SetBits(BYTE& byte, BYTE mask, bool on) { byte = static_cast<BYTE>(on ? byte | mask : byte & ~mask); }
 
 // A 0-or-1 key of the printer section sets a bit; other values leave it.
-void ReadSwitch(const char* key, BYTE& byte, BYTE mask) {
-    const LONG value = ReadIniNumber("Panel Printer", key).value_or(0);
+void ReadSwitch(const PrinterIniReader& ini, const char* key, BYTE& byte, BYTE mask) {
+    const LONG value = ini.number("Panel Printer", key, 0).value_or(0);
     if (value == 0 || value == 1) SetBits(byte, mask, value == 1);
+}
+
+// A format nibble: 0 for the default text, 1 for any other.
+void ReadFormat(const PrinterIniReader& ini, const char* key, UINT defaultText, BYTE& byte, int shift) {
+    const std::string fallback = LoadModelString(defaultText);
+    if (const auto text = ini.text("Panel Setup", key, fallback))
+        byte = static_cast<BYTE>((byte & ~(0x0F << shift)) | ((*text == fallback ? 0 : 1) << shift));
+}
+
+// The chunk's reading: a key's value unless it is empty, a number only when
+// the value starts with one.
+PrinterIniReader MainIniReader() {
+    return {[](const char* section, const char* key, const std::string& fallback) -> std::optional<std::string> {
+                std::string text = ReadIni(section, key, fallback.c_str());
+                if (text.empty()) return std::nullopt;
+                return text;
+            },
+            [](const char* section, const char* key, LONG) { return ReadIniNumber(section, key); }};
 }
 
 // Memory value of a card code for the project memory computation.
@@ -83,6 +101,24 @@ BYTE MemoryCardCode(LONG memory) {
 
 void SetPanelDriverSizeSource(std::function<DWORD()> source) { DriverSizeSource() = std::move(source); }
 DWORD PanelDriverSize() { return DriverSizeSource() ? DriverSizeSource()() : 0; }
+
+void ApplyPrinterAndFormatIniDefaults(sTARGSETUP& record, const PrinterIniReader& ini) {
+    BYTE formats = record.dateTimeFormat;
+    ReadFormat(ini, "DateFormat", IDS_DEFAULT_DATE_FORMAT, formats, 4);
+    ReadFormat(ini, "TimeFormat", IDS_DEFAULT_TIME_FORMAT, formats, 0);
+    record.dateTimeFormat = formats;
+
+    const char* section = "Panel Printer";
+    if (ini.text(section, "PrinterType", LoadModelString(IDS_DEFAULT_PRINTER_TYPE))) record.printerType = 0;
+    if (const auto width = ini.number(section, "PageWidth", 80)) record.printerPageWidth = static_cast<BYTE>(*width);
+    if (const auto length = ini.number(section, "PageLength", 65)) record.printerPageLength = static_cast<BYTE>(*length);
+    BYTE options = record.printerOptions;
+    ReadSwitch(ini, "AutoLF", options, 0x40);
+    ReadSwitch(ini, "UseFFLF", options, 0x80);
+    const LONG protocol = ini.number(section, "Protocol", 0).value_or(0);
+    if (protocol == 0 || protocol == 1) options = static_cast<BYTE>((options & 0xC0) | protocol);
+    record.printerOptions = options;
+}
 
 }  // namespace model
 
@@ -162,15 +198,8 @@ BOOL CTargetSetupData::StoreIntoImage(sTARGSETUP& target, BYTE* extension) {
 void CTargetSetupData::ApplyIniDefaults() {
     if (!record_) return;
     ApplyModelMemoryDefaults();
-
-    const std::string dateDefault = model::LoadModelString(IDS_DEFAULT_DATE_FORMAT);
-    const std::string date = model::ReadIni("Panel Setup", "DateFormat", dateDefault.c_str());
-    if (!date.empty()) record_->dateTimeFormat = static_cast<BYTE>((record_->dateTimeFormat & 0x0F) | ((date == dateDefault ? 0 : 1) << 4));
-    const std::string timeDefault = model::LoadModelString(IDS_DEFAULT_TIME_FORMAT);
-    const std::string time = model::ReadIni("Panel Setup", "TimeFormat", timeDefault.c_str());
-    if (!time.empty()) record_->dateTimeFormat = static_cast<BYTE>((record_->dateTimeFormat & 0xF0) | (time == timeDefault ? 0 : 1));
-
-    ApplyPrinterDefaults();
+    model::ApplyPrinterAndFormatIniDefaults(*record_, model::MainIniReader());
+    ApplyPrinterPortDefaults();
 
     const bool internalController = model::ReadIniNumber("dORO", "EnableiPLC").value_or(0) != 0;
     const LONG mode = model::ReadIniNumber("dORO", "iPLCmode").value_or(0);
@@ -193,11 +222,8 @@ void CTargetSetupData::ApplyMemoryDefaults(const model::CPanelFile& file, int ve
     record_->projectMemory = static_cast<BYTE>(std::clamp<LONG>(file.InternalProjectMemory(value, version), 0, 255));
 }
 
-void CTargetSetupData::ApplyPrinterDefaults() {
+void CTargetSetupData::ApplyPrinterPortDefaults() {
     const char* section = "Panel Printer";
-    const std::string printerDefault = model::LoadModelString(IDS_DEFAULT_PRINTER_TYPE);
-    if (!model::ReadIni(section, "PrinterType", printerDefault.c_str()).empty()) record_->printerType = 0;
-
     BYTE& port = record_->printerPort;
     const LONG baud = model::ReadIniNumber(section, "BaudRate").value_or(0);
     port = static_cast<BYTE>((port & 0xF0) | panelBaudCode(baud));
@@ -206,14 +232,6 @@ void CTargetSetupData::ApplyPrinterDefaults() {
     const BYTE parityCode = parity.rfind("Odd", 0) == 0 ? 1 : parity.rfind("Even", 0) == 0 ? 2 : 0;
     port = static_cast<BYTE>((port & ~0x60) | (parityCode << 5));
     model::SetBits(port, 0x80, model::ReadIniNumber(section, "StopBits").value_or(1) == 2);
-
-    if (const auto width = model::ReadIniNumber(section, "PageWidth")) record_->printerPageWidth = static_cast<BYTE>(*width);
-    if (const auto length = model::ReadIniNumber(section, "PageLength")) record_->printerPageLength = static_cast<BYTE>(*length);
-    model::ReadSwitch("AutoLF", record_->printerOptions, 0x40);
-    model::ReadSwitch("UseFFLF", record_->printerOptions, 0x80);
-    const LONG protocol = model::ReadIniNumber(section, "Protocol").value_or(0);
-    if (protocol == 0 || protocol == 1)
-        record_->printerOptions = static_cast<BYTE>((record_->printerOptions & 0xC0) | protocol);
 }
 
 // ---- the model description -----------------------------------------------

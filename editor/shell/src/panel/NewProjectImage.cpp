@@ -1,6 +1,7 @@
 #include "shell/panel/NewProjectImage.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "panelreports/ReportImage.h"
@@ -8,6 +9,7 @@
 #include "afx/CString.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/chunks/ProjectImage.h"
+#include "model/project/TargetSetupData.h"
 #include "shell/resource.h"
 #include "shell/app/Managers.h"
 #include "shell/project/ProjectData.h"
@@ -20,11 +22,8 @@ namespace {
 
 // Root record offsets of the defaults.
 constexpr std::size_t kDescription = 0;
-constexpr std::size_t kPrinterFlags = 3;
 constexpr std::size_t kPageWidth = 4;
 constexpr std::size_t kPageLength = 5;
-constexpr std::size_t kPrinterType = 10;
-constexpr std::size_t kFormats = 11;
 constexpr std::size_t kDisplayType = 12;
 constexpr std::size_t kNetworkWord55 = 55;
 constexpr std::size_t kNetworkDword57 = 57;
@@ -79,28 +78,19 @@ void clearNetwork(BYTE* root) {
     put<DWORD>(root + kNetworkDword57, 0);
 }
 
-// Printer and format defaults of the main INI file (only what it holds).
-void applyIniDefaults(BYTE* root, const std::string& ini) {
-    if (iniHasKey(ini, "Panel Setup", "DateFormat")) {
-        const bool other = iniText(ini, "Panel Setup", "DateFormat", "") != loadString(IDS_DATE_FORMAT_DMY);
-        root[kFormats] = static_cast<BYTE>((root[kFormats] & 0x0F) | (other ? 0x10 : 0));
-    }
-    if (iniHasKey(ini, "Panel Setup", "TimeFormat")) {
-        const bool other = iniText(ini, "Panel Setup", "TimeFormat", "") != loadString(IDS_TIME_FORMAT_12);
-        root[kFormats] = static_cast<BYTE>((root[kFormats] & 0xF0) | (other ? 0x01 : 0));
-    }
-    root[kPrinterType] = static_cast<BYTE>(
-        PrinterTypeIndex(iniText(ini, "Panel Printer", "PrinterType", kPrinterTypes[0])));
-    if (iniHasKey(ini, "Panel Printer", "PageWidth"))
-        root[kPageWidth] = static_cast<BYTE>(GetPrivateProfileInt("Panel Printer", "PageWidth", 80, ini.c_str()));
-    if (iniHasKey(ini, "Panel Printer", "PageLength"))
-        root[kPageLength] = static_cast<BYTE>(GetPrivateProfileInt("Panel Printer", "PageLength", 65, ini.c_str()));
-    const UINT autoLf = GetPrivateProfileInt("Panel Printer", "AutoLF", 0, ini.c_str());
-    if (autoLf <= 1) root[kPrinterFlags] = static_cast<BYTE>((root[kPrinterFlags] & ~0x40) | (autoLf << 6));
-    const UINT ffLf = GetPrivateProfileInt("Panel Printer", "UseFFLF", 0, ini.c_str());
-    if (ffLf <= 1) root[kPrinterFlags] = static_cast<BYTE>((root[kPrinterFlags] & ~0x80) | (ffLf << 7));
-    const UINT protocol = GetPrivateProfileInt("Panel Printer", "Protocol", 0, ini.c_str());
-    if (protocol <= 1) root[kPrinterFlags] = static_cast<BYTE>((root[kPrinterFlags] & ~0x3F) | protocol);
+// Printer and format defaults of the main INI file: only the keys it holds,
+// a number read as the profile reads it.
+void applyIniDefaults(sPROJECT& project, const std::string& ini) {
+    const model::PrinterIniReader reader{
+        [&ini](const char* section, const char* key, const std::string&) -> std::optional<std::string> {
+            if (!iniHasKey(ini, section, key)) return std::nullopt;
+            return iniText(ini, section, key, "");
+        },
+        [&ini](const char* section, const char* key, LONG fallback) -> std::optional<LONG> {
+            if (!iniHasKey(ini, section, key)) return std::nullopt;
+            return static_cast<LONG>(GetPrivateProfileInt(section, key, fallback, ini.c_str()));
+        }};
+    model::ApplyPrinterAndFormatIniDefaults(project.targetSetup, reader);
 }
 
 // The setup block with its three sub-records; 0 when memory runs out.
@@ -205,7 +195,7 @@ HGLOBAL CreateNewProjectImage(HGLOBAL current, const NewProjectSettings& setting
         clearNetwork(root);
         root[kPageWidth] = 80;
         root[kPageLength] = 65;
-        applyIniDefaults(root, settings.iniPath);
+        applyIniDefaults(*project, settings.iniPath);
     }
     project->panelModel = display;
     project->setupBlock = setup;

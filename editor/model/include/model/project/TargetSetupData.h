@@ -8,6 +8,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "model/chunks/DataChunk.h"
 #include "sTARGSETUP.h"
@@ -61,7 +63,7 @@ public:
 
 private:
     void ApplyMemoryDefaults(const model::CPanelFile& file, int version);
-    void ApplyPrinterDefaults();
+    void ApplyPrinterPortDefaults();
 
     sTARGSETUP* record_ = nullptr;
     std::array<BYTE, TARGET_SETUP_EXTENSION_SIZE> extension_{};
@@ -79,5 +81,19 @@ BYTE MemoryCardCode(LONG memory);
 // (0 without one).
 void SetPanelDriverSizeSource(std::function<DWORD()> source);
 DWORD PanelDriverSize();
+
+// How a caller reads the main INI file's printer and format keys: nothing
+// where it takes a key as not given. The new project image and the target
+// setup chunk read the same keys but differ on that (a key that exists, a
+// value that is not empty) and on how a number is read.
+struct PrinterIniReader {
+    std::function<std::optional<std::string>(const char* section, const char* key, const std::string& fallback)> text;
+    std::function<std::optional<LONG>(const char* section, const char* key, LONG fallback)> number;
+};
+
+// The date and time formats, printer type, page size, line feeds and
+// protocol a new project takes from the main INI file; a 0-or-1 switch
+// with any other value keeps its bits.
+void ApplyPrinterAndFormatIniDefaults(sTARGSETUP& record, const PrinterIniReader& ini);
 
 }  // namespace model
