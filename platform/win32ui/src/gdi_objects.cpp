@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "device_context.h"
 #include "dib_section.h"
@@ -134,8 +135,9 @@ const LOGFONT& logFontOf(HFONT font) {
     return fallback;
 }
 
-QFont qfontOf(HFONT handle) {
-    const LOGFONT& lf = logFontOf(handle);
+namespace {
+
+QFont buildQFont(const LOGFONT& lf) {
     char face[LF_FACESIZE + 1] = {};
     std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
     QFont font(face[0] ? toQString(face) : QStringLiteral("Sans Serif"));
@@ -152,6 +154,34 @@ QFont qfontOf(HFONT handle) {
     if (lf.lfQuality == NONANTIALIASED_QUALITY || lf.lfQuality == DRAFT_QUALITY)
         font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// The fields of a LOGFONT that buildQFont reads.
+bool sameQFontFields(const LOGFONT& a, const LOGFONT& b) {
+    return a.lfHeight == b.lfHeight && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut &&
+           a.lfPitchAndFamily == b.lfPitchAndFamily && a.lfQuality == b.lfQuality &&
+           std::memcmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0;
+}
+
+}  // namespace
+
+// Text drawing asks for the font of every string. A QFont made once keeps the
+// font engine it resolved, which a fresh one looks up again each time. Kept
+// per thread: a QFont's engine belongs to the thread that resolved it.
+QFont qfontOf(HFONT handle) {
+    struct Entry {
+        LOGFONT fields;
+        QFont font;
+    };
+    constexpr std::size_t kCachedFonts = 16;
+    thread_local std::vector<Entry> cache;
+    const LOGFONT& lf = logFontOf(handle);
+    for (const Entry& entry : cache)
+        if (sameQFontFields(entry.fields, lf)) return entry.font;
+    if (cache.size() == kCachedFonts) cache.erase(cache.begin());
+    cache.push_back(Entry{lf, buildQFont(lf)});
+    return cache.back().font;
 }
 
 UINT codePageOfFont(HFONT font) {

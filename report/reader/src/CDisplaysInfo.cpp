@@ -168,6 +168,26 @@ void CDisplaysInfo::LoadKbdXlat(const char* fontFileName) {
     if (const auto dot = section.rfind('.'); dot != std::string::npos) section.resize(dot);
     if (section.size() > 255) section.resize(255);
     section += " Font";
+    // Every picture asks for its font's translation; resolving the file's
+    // name looks through folders, so that is done once per file setting and
+    // only the two files' stamps are looked at each time.
+    XlatSource& source = xlatSource_;
+    if (!source.read || source.setting != displaysIniPath()) {
+        source = XlatSource{};
+        source.setting = displaysIniPath();
+        source.shipped = win32::iniFilePath(source.setting);
+        source.user = win32::userCopyOf(source.shipped);
+    }
+    // Taken before the file is read: a change while it is read is seen next time.
+    const std::optional<win32::FileStamp> shippedStamp = win32::fileStampOf(source.shipped);
+    const std::optional<win32::FileStamp> userStamp = win32::fileStampOf(source.user);
+    if (source.read && source.section == section && source.shippedStamp == shippedStamp &&
+        source.userStamp == userStamp)
+        return;
+    source.section = section;
+    source.shippedStamp = shippedStamp;
+    source.userStamp = userStamp;
+    source.read = true;
     const std::string value = profileText(section.c_str(), "KbdXlat", 256);
     xlatCodes_.clear();
     xlatReplacements_.clear();

@@ -416,9 +416,11 @@ void CProject::drawField(HDC dc, const CVariableDesc& v) {
     }
 }
 
-void CProject::drawFields(HDC dc, int page) {
-    const int count = PreparePageVariablesList(page, false);
-    for (int i = 0; i < count; ++i) drawField(dc, *variables_[static_cast<std::size_t>(i)]);
+// Draws the page's variable list that collectAttributeAreas prepared: the
+// drawing in between leaves it as it was, and building it again for the same
+// page would give the same list.
+void CProject::drawFields(HDC dc) {
+    for (const auto& variable : variables_) drawField(dc, *variable);
     FreeVariablesList();
 }
 
@@ -709,7 +711,7 @@ int CProject::CreatePage(int page, CBitmap* target, HDC reference, int language,
         }
         PreparePagePicturesList(0xFFFF, 0xFFFF, false, true);
         PreparePageTouchesList(page, true);
-        if (characterBased && !special) drawFields(dc, page);
+        if (characterBased && !special) drawFields(dc);
         FreeBitmapsList();
         PreparePagePicturesList(0xFFFF, 0xFFFF, false, !IsOOTC());
         if (AreObjectsPresent()) sortGraphicObjects();

@@ -127,6 +127,30 @@ TEST_F(DisplaysInfoTest, TranslatesCharactersOfAFont) {
     EXPECT_EQ(info.XlatChar('A'), 'A');
 }
 
+// The translation is kept between pictures: a rewritten file, another file
+// or another font is read anew.
+TEST_F(DisplaysInfoTest, TranslationIsReadAgainWhenTheFileOrTheFontChanges) {
+    CDisplaysInfo info;
+    load(info, kModels);
+    info.LoadKbdXlat("MIR.FON");
+    ASSERT_EQ(info.XlatChar('A'), 'B');
+    std::ofstream(folder_.path() / "Displays32.ini") << "[MIR Font]\nKbdXlat=65,69;67,70;71,72\n";
+    info.LoadKbdXlat("MIR.FON");
+    EXPECT_EQ(info.XlatChar('A'), 'E');
+    EXPECT_EQ(info.XlatChar('G'), 'H');
+    const std::string other = folder_.path().string() + "/Other.ini";
+    std::ofstream(other) << "[MIR Font]\nKbdXlat=65,75\n[ODD Font]\nKbdXlat=66,76\n";
+    CDisplaysInfo::SetDisplaysIniPath(other.c_str());
+    info.LoadKbdXlat("MIR.FON");
+    EXPECT_EQ(info.XlatChar('A'), 'K');
+    info.LoadKbdXlat("ODD.FON");
+    EXPECT_EQ(info.XlatChar('A'), 'A');
+    EXPECT_EQ(info.XlatChar('B'), 'L');
+    std::filesystem::remove(other);
+    info.LoadKbdXlat("ODD.FON");
+    EXPECT_EQ(info.XlatChar('B'), 'B');
+}
+
 TEST(IniColorTest, ParsesComponents) {
     const struct {
         const char* text;

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -268,6 +269,24 @@ TEST(PagePicture, RulerNumbersEveryFifthColumnWithinTheirBoxes) {
         if (c.numbers == 0) {
             EXPECT_FALSE(inkIn(drawn, QRect(0, 0, drawn.width(), 19)));
         }
+    }
+}
+
+// The ruler's numbers are drawn with the window layer's fonts, which no rule
+// here paints: a whole picture with numbers on both rulers, text, an attribute
+// field and a data field is pinned by its pixels as it was drawn before its
+// fonts, translation table and variable list were kept between drawings.
+TEST(PagePicture, APageWithRulerNumbersKeepsItsPixels) {
+    PageScene scene(true, 20, 11);
+    std::vector<int> text{'A', 'B', 'C'};
+    scene.text(rleOf(text));
+    scene.fields({fieldRecord(0, 1, 2, 3, 0), fieldRecord(3, 4, 6, 2, 0)});
+    scene.attach();
+    for (int pass = 0; pass < 2; ++pass) {
+        const QImage drawn = scene.draw();
+        const QByteArray bits(reinterpret_cast<const char*>(drawn.constBits()), drawn.sizeInBytes());
+        EXPECT_EQ(QCryptographicHash::hash(bits, QCryptographicHash::Sha1).toHex().toStdString(), "852e25eae5967f592a53cfe6afb54362d39fbc20")
+            << "drawing " << pass;
     }
 }
 

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "afx/CString.h"
+#include "win32/file_stamp.h"
 #include "win32/types.h"
 
 enum eColorType { ScreenTextColor = 0, ScreenDataColor = 1, ScreenBgrColor = 2, GridColor = 3, AttributeColor = 4 };
@@ -64,6 +67,18 @@ private:
     std::vector<std::unique_ptr<CDisplayParam>> models_;
     std::vector<UINT> xlatCodes_;
     std::vector<UINT> xlatReplacements_;
+    // What the translation above was read from, to read it again only when
+    // the font or either file changed.
+    struct XlatSource {
+        CString setting;
+        std::string shipped;
+        std::string user;
+        std::string section;
+        std::optional<win32::FileStamp> shippedStamp;
+        std::optional<win32::FileStamp> userStamp;
+        bool read = false;
+    };
+    XlatSource xlatSource_;
 };
 
 // "r,g,b" in decimal (missing parts 0) as a colour with red in the low byte;

@@ -756,7 +756,7 @@ private:
     bool decodeRle(const rpproject::BlockView& string, int kind, int firstRow);
     void drawTextPass(HDC dc, bool spaces);
     void drawPagePictures(HDC dc, int page);
-    void drawFields(HDC dc, int page);
+    void drawFields(HDC dc);
     void drawField(HDC dc, const CVariableDesc& field);
     void drawTouchObjects(HDC dc, int page, int language);
     void collectAttributeAreas(int page);
