@@ -125,7 +125,7 @@ public:
     int macro = 0;
 };
 class COOTCAsciiKey : public COOTCFuncKey {};
-class COOTCPushKey : public COOTC {
+class RPPROJECT_EXPORT COOTCPushKey : public COOTC {
 public:
     virtual void LoadKind(const CTouchDesc& descriptor);
     void BuildRecord(std::vector<BYTE>& record) override;

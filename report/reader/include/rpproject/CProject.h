@@ -141,7 +141,7 @@ public:
 };
 
 // One data field of a page; the report editor reads the members in order.
-class CVariableDesc : public CObject {
+class RPPROJECT_EXPORT CVariableDesc : public CObject {
 public:
     CVariableDesc() = default;
     ~CVariableDesc() override;

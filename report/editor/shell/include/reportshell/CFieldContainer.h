@@ -36,7 +36,7 @@ REPORTSHELL_EXPORT CFileDesc& GetProjectFileDesc();
 
 // The "Fields definition" page: the fields in a protected list (the first
 // sixteen keep their names and places) and the selected field's value.
-class CFieldsPage : public CPropertyPage {
+class REPORTSHELL_EXPORT CFieldsPage : public CPropertyPage {
     DECLARE_DYNAMIC(CFieldsPage)
 public:
     static constexpr int kProtectedFields = 16;

@@ -31,7 +31,7 @@ REPORTITEMDIALOGS_EXPORT PictureSize ResizePicture(PictureSize now, bool heightA
 // The text that describes alignment 1 to 9 (0: "User defined").
 REPORTITEMDIALOGS_EXPORT CString DescribeAlignment(int alignment, int horizontalFrom, int verticalFrom);
 
-class CBitmapPropFile : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CBitmapPropFile : public CPropertyPage {
     DECLARE_DYNAMIC(CBitmapPropFile)
 
 public:
@@ -53,7 +53,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CBitmapPropSize : public WithLengthFields<CPropertyPage> {
+class REPORTITEMDIALOGS_EXPORT CBitmapPropSize : public WithLengthFields<CPropertyPage> {
     DECLARE_DYNAMIC(CBitmapPropSize)
 
 public:
