@@ -1,9 +1,10 @@
 // DOMCommentNode: a comment; its text is the node's string value.
 #pragma once
 
+#include "msvg_export.h"
 #include "DOMNode.h"
 
-class DOMCommentNode : public DOMNode {
+class MSVG_EXPORT DOMCommentNode : public DOMNode {
 public:
     DOMCommentNode() = default;
     ~DOMCommentNode() override;

@@ -2,9 +2,10 @@
 // pseudo-attributes as its attributes.
 #pragma once
 
+#include "msvg_export.h"
 #include "DOMNode.h"
 
-class DOMDocNode : public DOMNode {
+class MSVG_EXPORT DOMDocNode : public DOMNode {
 public:
     DOMDocNode();
     ~DOMDocNode() override;

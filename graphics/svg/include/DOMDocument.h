@@ -2,9 +2,10 @@
 // declaration (version "1.0", standalone "no").
 #pragma once
 
+#include "msvg_export.h"
 #include "DOMNode.h"
 
-class DOMDocument : public DOMNode {
+class MSVG_EXPORT DOMDocument : public DOMNode {
 public:
     DOMDocument();
     ~DOMDocument() override;

@@ -1,10 +1,11 @@
 // DOMElement: an element with attributes and child nodes.
 #pragma once
 
+#include "msvg_export.h"
 #include "DOMAttr.h"
 #include "DOMNode.h"
 
-class DOMElement : public DOMNode {
+class MSVG_EXPORT DOMElement : public DOMNode {
 public:
     DOMElement() = default;
     explicit DOMElement(const char* name);

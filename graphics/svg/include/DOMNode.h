@@ -3,12 +3,13 @@
 // whole tree.
 #pragma once
 
+#include "msvg_export.h"
 #include "DOMNodeList.h"
 #include "TString.h"
 
 class XMLBuffer;
 
-class DOMNode {
+class MSVG_EXPORT DOMNode {
 public:
     DOMNode();
     DOMNode(const DOMNode&) = delete;

@@ -1,11 +1,13 @@
 // The lists a node keeps: its child nodes and its attributes.
 #pragma once
 
+#include "msvg_export.h"
+
 class DOMNode;
 
 // A list that only grows: an appended node goes after the last one. It does not
 // own its nodes; the node that holds the list does.
-class DOMNodeList {
+class MSVG_EXPORT DOMNodeList {
 public:
     DOMNodeList() = default;
     DOMNodeList(const DOMNodeList&) = delete;

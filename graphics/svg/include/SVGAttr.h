@@ -5,11 +5,12 @@
 
 #include <cstdint>
 
+#include "msvg_export.h"
 #include "DOMAttr.h"
 #include "SVGColor.h"
 #include "SVGNumber.h"
 
-class SVGAttr : public DOMAttr {
+class MSVG_EXPORT SVGAttr : public DOMAttr {
 public:
     SVGAttr() = default;
     // Takes the attribute table's name for the code.
@@ -52,7 +53,7 @@ public:
     int getIntValue() const;
 };
 
-class SVGLengthAttr : public SVGAttr {
+class MSVG_EXPORT SVGLengthAttr : public SVGAttr {
 public:
     explicit SVGLengthAttr(unsigned int code);
     ~SVGLengthAttr() override;
@@ -66,14 +67,14 @@ public:
     uint32_t getRGBValue() const;
 };
 
-class SVGPaintAttr : public SVGAttr {
+class MSVG_EXPORT SVGPaintAttr : public SVGAttr {
 public:
     explicit SVGPaintAttr(unsigned int code);
     ~SVGPaintAttr() override;
 };
 
 // The style attribute: its text is its properties as "name:text" items joined by ";".
-class SVGStyleAttr : public SVGAttr {
+class MSVG_EXPORT SVGStyleAttr : public SVGAttr {
 public:
     explicit SVGStyleAttr(unsigned int code);
     ~SVGStyleAttr() override;

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+#include "msvg_export.h"
 #include "SVGData.h"
 
-class SVGColor : public SVGData {
+class MSVG_EXPORT SVGColor : public SVGData {
 public:
     SVGColor() = default;
     SVGColor(const SVGColor& other) = default;
@@ -27,7 +28,7 @@ private:
     uint32_t colour_ = 0;
 };
 
-class SVGPaint : public SVGColor {
+class MSVG_EXPORT SVGPaint : public SVGColor {
 public:
     SVGPaint() = default;
     SVGPaint(const SVGPaint& other) = default;

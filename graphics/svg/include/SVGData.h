@@ -1,9 +1,10 @@
 // SVGData: the typed value of an SVG attribute. The base keeps the value as a text.
 #pragma once
 
+#include "msvg_export.h"
 #include "TString.h"
 
-class SVGData {
+class MSVG_EXPORT SVGData {
 public:
     SVGData() = default;
     SVGData(const SVGData& other) = default;

@@ -1,10 +1,11 @@
 // SVGDocument: a document whose second child, after the XML declaration, is its svg root.
 #pragma once
 
+#include "msvg_export.h"
 #include "DOMDocument.h"
 #include "SVGElement.h"
 
-class SVGDocument : public DOMDocument {
+class MSVG_EXPORT SVGDocument : public DOMDocument {
 public:
     SVGDocument();
     ~SVGDocument() override;

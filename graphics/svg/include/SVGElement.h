@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
+#include "msvg_export.h"
 #include "DOMElement.h"
 #include "SVGAttr.h"
 
-class SVGElement : public DOMElement {
+class MSVG_EXPORT SVGElement : public DOMElement {
 public:
     SVGElement() = default;
     // Takes the element table's name for the code.
@@ -50,31 +51,31 @@ private:
     uint32_t code_ = 0;
 };
 
-class SVGSVGElement : public SVGElement {
+class MSVG_EXPORT SVGSVGElement : public SVGElement {
 public:
     SVGSVGElement();
     ~SVGSVGElement() override;
 };
 
-class SVGGElement : public SVGElement {
+class MSVG_EXPORT SVGGElement : public SVGElement {
 public:
     SVGGElement();
     ~SVGGElement() override;
 };
 
-class SVGLineElement : public SVGElement {
+class MSVG_EXPORT SVGLineElement : public SVGElement {
 public:
     SVGLineElement();
     ~SVGLineElement() override;
 };
 
-class SVGRectElement : public SVGElement {
+class MSVG_EXPORT SVGRectElement : public SVGElement {
 public:
     SVGRectElement();
     ~SVGRectElement() override;
 };
 
-class SVGEllipseElement : public SVGElement {
+class MSVG_EXPORT SVGEllipseElement : public SVGElement {
 public:
     SVGEllipseElement();
     ~SVGEllipseElement() override;

@@ -2,9 +2,10 @@
 // text is the number through "%g" in the C locale.
 #pragma once
 
+#include "msvg_export.h"
 #include "SVGData.h"
 
-class SVGNumber : public SVGData {
+class MSVG_EXPORT SVGNumber : public SVGData {
 public:
     SVGNumber() = default;
     SVGNumber(int value);
@@ -38,7 +39,7 @@ private:
     float value_ = 0.0f;
 };
 
-class SVGLength : public SVGNumber {
+class MSVG_EXPORT SVGLength : public SVGNumber {
 public:
     using SVGNumber::SVGNumber;
     using SVGNumber::operator=;

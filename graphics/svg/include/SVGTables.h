@@ -1,6 +1,7 @@
 // The element and attribute tables of the SVG model: numeric codes, names,
 // and which attributes are presentation properties kept in the style attribute.
 #pragma once
+#include "msvg_export.h"
 
 #include <cstdint>
 
@@ -18,10 +19,10 @@ extern const SVGTableEntry svgElementTable[];
 extern const SVGTableEntry svgAttributeTable[];
 
 // The name of the first row with the code; an empty text for a code not in the table.
-const char* svgElementName(unsigned int code);
-const char* svgAttributeName(unsigned int code);
+MSVG_EXPORT const char* svgElementName(unsigned int code);
+MSVG_EXPORT const char* svgAttributeName(unsigned int code);
 // The code of the first row with exactly that name (case matters), or -1.
-int svgElementCode(const char* name);
-int svgAttributeCode(const char* name);
+MSVG_EXPORT int svgElementCode(const char* name);
+MSVG_EXPORT int svgAttributeCode(const char* name);
 // True for the attributes that live inside the style attribute.
-bool svgIsStyleProperty(unsigned int code);
+MSVG_EXPORT bool svgIsStyleProperty(unsigned int code);

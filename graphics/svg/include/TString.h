@@ -5,8 +5,9 @@
 // is counted up to the NUL. Operations that look at characters step over a
 // double-byte character as one.
 #pragma once
+#include "msvg_export.h"
 
-class TString {
+class MSVG_EXPORT TString {
 public:
     TString();
     TString(const char* text);

@@ -5,11 +5,12 @@
 // level, so long attribute lists stay readable; shorter texts ("<", "/>")
 // stay where they fall.
 #pragma once
+#include "msvg_export.h"
 
 #include <cstddef>
 #include <cstdint>
 
-class XMLBuffer {
+class MSVG_EXPORT XMLBuffer {
 public:
     XMLBuffer() = default;
     XMLBuffer(const XMLBuffer&) = delete;

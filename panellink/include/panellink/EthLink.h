@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ethpanlink_export.h"
 #include "panellink/UdpFrame.h"
 #include "win32/types.h"
 
@@ -35,7 +36,7 @@ enum EthResult : int {
     kEthAborted = 6,
 };
 
-class EthLink {
+class ETHPANLINK_EXPORT EthLink {
 public:
     // Called on the receive thread for every announcement the link accepts
     // (node record, sender address), as the node-selection logic needs.

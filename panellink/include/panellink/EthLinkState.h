@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "ethpanlink_export.h"
 #include "win32/types.h"
 
 extern "C" {
 // The 65-byte identification cache that the serial link library fills after
 // every identification, and its validity word (2 at start, 0 once filled).
-extern BYTE* ethpanlink_sysid_cacheptr;
-extern WORD ethpanlink_sysid_res;
+extern ETHPANLINK_EXPORT BYTE* ethpanlink_sysid_cacheptr;
+extern ETHPANLINK_EXPORT WORD ethpanlink_sysid_res;
 }
 
 namespace panellink {
@@ -27,7 +28,7 @@ void setStatusFlag(LONG value);
 // The broadcast address for discovery and address queries:
 // "255.255.255.255" unless set here or through PAVIMO_PANEL_BROADCAST (tests
 // point it at a simulated panel on loopback).
-std::string broadcastAddress();
-void setBroadcastAddress(const std::string& address);
+ETHPANLINK_EXPORT std::string broadcastAddress();
+ETHPANLINK_EXPORT void setBroadcastAddress(const std::string& address);
 
 }  // namespace panellink

@@ -4,25 +4,26 @@
 // reply, 6 aborted.
 #pragma once
 
+#include "ethpanlink_export.h"
 #include "panellink/EthLinkState.h"
 #include "win32/types.h"
 
 extern "C" {
-int EthSetIPAddress(LPCSTR address);
-DWORD EthSetTimeout(DWORD milliseconds);
-LPCSTR EthGetLastError();
-int EthDataLink(BYTE command, DWORD requestLength, const BYTE* request, DWORD* replyLength, BYTE* reply);
-int EthGetMode(BYTE* mode);
-int EthSetOper();
-int EthSetConfig();
-int EthSelectMirakNode(LPSTR address);
-int EthSelectMACAndIP(BYTE* mac, LPSTR address);
-int EthGetIPOfMAC(const BYTE* mac, LPSTR ip, LPSTR subnet, LPSTR gateway);
-int EthSetIPOfMAC(const BYTE* mac, LPCSTR ip, LPCSTR subnet, LPCSTR gateway);
-void EthClose();
-int EthGetCurIPAddress(LPSTR address);
-int EthGetMACofIP(BYTE* mac, LPCSTR address, DWORD unused1, DWORD unused2);
-int EthSetCommStatus(LONG status);
-int EthSetPortNumber(DWORD port);
-int EthGetPortNumber(DWORD* port);
+ETHPANLINK_EXPORT int EthSetIPAddress(LPCSTR address);
+ETHPANLINK_EXPORT DWORD EthSetTimeout(DWORD milliseconds);
+ETHPANLINK_EXPORT LPCSTR EthGetLastError();
+ETHPANLINK_EXPORT int EthDataLink(BYTE command, DWORD requestLength, const BYTE* request, DWORD* replyLength, BYTE* reply);
+ETHPANLINK_EXPORT int EthGetMode(BYTE* mode);
+ETHPANLINK_EXPORT int EthSetOper();
+ETHPANLINK_EXPORT int EthSetConfig();
+ETHPANLINK_EXPORT int EthSelectMirakNode(LPSTR address);
+ETHPANLINK_EXPORT int EthSelectMACAndIP(BYTE* mac, LPSTR address);
+ETHPANLINK_EXPORT int EthGetIPOfMAC(const BYTE* mac, LPSTR ip, LPSTR subnet, LPSTR gateway);
+ETHPANLINK_EXPORT int EthSetIPOfMAC(const BYTE* mac, LPCSTR ip, LPCSTR subnet, LPCSTR gateway);
+ETHPANLINK_EXPORT void EthClose();
+ETHPANLINK_EXPORT int EthGetCurIPAddress(LPSTR address);
+ETHPANLINK_EXPORT int EthGetMACofIP(BYTE* mac, LPCSTR address, DWORD unused1, DWORD unused2);
+ETHPANLINK_EXPORT int EthSetCommStatus(LONG status);
+ETHPANLINK_EXPORT int EthSetPortNumber(DWORD port);
+ETHPANLINK_EXPORT int EthGetPortNumber(DWORD* port);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "p32panlink_export.h"
 #include "win32/types.h"
 
 namespace panellink {
@@ -39,7 +40,7 @@ struct LinkMessage {
 
 using MessageSink = std::function<void(const LinkMessage&)>;
 // Replaces the sink; returns the previous one.
-MessageSink setMessageSink(MessageSink sink);
+P32PANLINK_EXPORT MessageSink setMessageSink(MessageSink sink);
 
 // The text of one of the library's status strings ("" for an unknown id).
 std::string statusString(LPARAM id);

@@ -4,18 +4,19 @@
 // actually slept or waited is divided.
 #pragma once
 
+#include "ethpanlink_export.h"
 #include "win32/types.h"
 
 namespace panellink {
 
 // 1 (the default) waits as documented; 100 waits a hundredth. 0 counts as 1.
-void setWaitDivisor(DWORD divisor);
+ETHPANLINK_EXPORT void setWaitDivisor(DWORD divisor);
 DWORD waitDivisor();
 
 // The real wait for a documented wait: at least 1 ms unless it was 0.
-DWORD scaledWait(DWORD milliseconds);
+ETHPANLINK_EXPORT DWORD scaledWait(DWORD milliseconds);
 
 // Sleeps the scaled time.
-void pause(DWORD milliseconds);
+ETHPANLINK_EXPORT void pause(DWORD milliseconds);
 
 }  // namespace panellink

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ethpanlink_export.h"
 #include "panellink/UdpFrame.h"
 
 namespace panellink {
@@ -30,7 +31,7 @@ struct PanelNode {
     DWORD gateway = 0;
 };
 
-class PanelNodeList {
+class ETHPANLINK_EXPORT PanelNodeList {
 public:
     enum Column { kIpColumn = 0, kMacColumn = 1, kHardwareColumn = 2, kModeColumn = 3 };
 
@@ -59,13 +60,13 @@ private:
 };
 
 // The discovery request: header only, sent to the broadcast address.
-std::vector<BYTE> discoveryRequest(WORD sequence);
+ETHPANLINK_EXPORT std::vector<BYTE> discoveryRequest(WORD sequence);
 
 // Lets the user pick a panel (the picker discovers the panels itself) and
 // returns the pick (a node with an empty IP for OK without a selection), or
 // nothing for Cancel.
 using NodePicker = std::function<std::optional<PanelNode>(const std::string& preset)>;
-void setNodePicker(NodePicker picker);
+ETHPANLINK_EXPORT void setNodePicker(NodePicker picker);
 
 // Runs the installed picker. With none installed yet, the dialog library
 // EthPanLinkUI beside this library is loaded first (once), which installs

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ethpanlink_export.h"
 #include "win32/types.h"
 
 namespace panellink {
@@ -60,7 +61,7 @@ static_assert(sizeof(NodeRecord) == 22);
 using MacAddress = std::array<BYTE, 6>;
 
 // One request datagram: header and payload (cut to the largest payload).
-std::vector<BYTE> buildDatagram(BYTE type, WORD sequence, BYTE status, std::span<const BYTE> payload,
+ETHPANLINK_EXPORT std::vector<BYTE> buildDatagram(BYTE type, WORD sequence, BYTE status, std::span<const BYTE> payload,
                                 BYTE mark = kRequestMark);
 
 // A received datagram taken apart; empty when it is shorter than its header
@@ -69,16 +70,16 @@ struct ParsedDatagram {
     UdpHeader header;
     std::span<const BYTE> payload;
 };
-std::optional<ParsedDatagram> parseDatagram(std::span<const BYTE> bytes);
+ETHPANLINK_EXPORT std::optional<ParsedDatagram> parseDatagram(std::span<const BYTE> bytes);
 
 // The node record at the start of a payload; empty when the payload is short.
-std::optional<NodeRecord> parseNodeRecord(std::span<const BYTE> payload);
+ETHPANLINK_EXPORT std::optional<NodeRecord> parseNodeRecord(std::span<const BYTE> payload);
 
 // Dotted texts, first octet first, and their 32-bit form (first octet in the
 // lowest byte).
-std::string dottedText(const BYTE octets[4]);
-std::string dottedText(DWORD address);
-std::optional<DWORD> parseDotted(const std::string& text);
-std::string macText(const MacAddress& mac);
+ETHPANLINK_EXPORT std::string dottedText(const BYTE octets[4]);
+ETHPANLINK_EXPORT std::string dottedText(DWORD address);
+ETHPANLINK_EXPORT std::optional<DWORD> parseDotted(const std::string& text);
+ETHPANLINK_EXPORT std::string macText(const MacAddress& mac);
 
 }  // namespace panellink

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ethpanlink_export.h"
 #include "win32/types.h"
 #include "win32/winsock.h"
 
@@ -20,7 +21,7 @@ struct Datagram {
     int error = 0;
 };
 
-class UdpSocket {
+class ETHPANLINK_EXPORT UdpSocket {
 public:
     UdpSocket() = default;
     virtual ~UdpSocket();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 
+#include "p32ssfdcapp_export.h"
 #include "afx/CFile.h"
 #include "afx/CMemFile.h"
 #include "afx/CString.h"
@@ -25,7 +26,7 @@ struct DeviceShared {
     CMirSSFDCDevice* fatDevice = nullptr;
 };
 
-DeviceShared& shared();
+P32SSFDCAPP_EXPORT DeviceShared& shared();
 
 // Sends a message to the progress window; lost when there is none.
 LRESULT progress(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "p32ssfdcapp_export.h"
 #include "win32/types.h"
 
 namespace memcard::fat {
@@ -14,28 +15,28 @@ using ShortName = std::array<char, 11>;  // base and extension, padded with spac
 
 // A name a new entry may carry: not empty, not "." or "..", no control
 // characters, none of " * / : < > ? \ |, nothing from 0x7F up.
-bool isStorableName(std::string_view name);
+P32SSFDCAPP_EXPORT bool isStorableName(std::string_view name);
 // An exact upper-case 8.3 name, stored without a long name.
-bool isExactShortName(std::string_view name);
+P32SSFDCAPP_EXPORT bool isExactShortName(std::string_view name);
 // The 8.3 form of an exact short name (isExactShortName).
-ShortName shortForm(std::string_view name);
+P32SSFDCAPP_EXPORT ShortName shortForm(std::string_view name);
 // The 8.3 form used to look a component up; nullopt-like false when the
 // component does not fit 8.3 without cutting.
-bool lookupShortForm(std::string_view name, ShortName& out);
+P32SSFDCAPP_EXPORT bool lookupShortForm(std::string_view name, ShortName& out);
 
 // The short name for a name that needs a long one: `tail` 0 asks whether the
 // plain form is lossless (then it is returned); otherwise the base is cut and
 // "~tail" appended. `lossy` tells whether a tail is needed at all.
-ShortName generatedShortName(std::string_view longName, unsigned tail, bool& lossy);
+P32SSFDCAPP_EXPORT ShortName generatedShortName(std::string_view longName, unsigned tail, bool& lossy);
 
 // "BASE.EXT" without the padding (no dot when the extension is empty).
-std::string displayName(const ShortName& name);
+P32SSFDCAPP_EXPORT std::string displayName(const ShortName& name);
 
-BYTE longNameChecksum(const ShortName& name);
+P32SSFDCAPP_EXPORT BYTE longNameChecksum(const ShortName& name);
 
 // "*" any run (the pattern character after it is literal, also "?"), "?"
 // any one character; letters match whatever their case.
-bool matchesPattern(std::string_view pattern, std::string_view name);
+P32SSFDCAPP_EXPORT bool matchesPattern(std::string_view pattern, std::string_view name);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "p32ssfdcapp_export.h"
 #include "MirFS.h"
 
 namespace memcard::mirfs {
@@ -46,6 +47,6 @@ inline DWORD nativeValue(const CSSFDCAddr& address) { return address.GetLongAddr
 
 // The table the header names, with its saved pointers; false without one.
 // A table whose counts do not fit what the card holds gives 4103.
-bool LoadGraphicsTable(CMirSSFDCDevice& device, CSSFDCMainHeader& header, GraphicsTable& graphics);
+P32SSFDCAPP_EXPORT bool LoadGraphicsTable(CMirSSFDCDevice& device, CSSFDCMainHeader& header, GraphicsTable& graphics);
 
 }  // namespace memcard::mirfs

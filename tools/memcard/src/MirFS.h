@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "p32ssfdcapp_export.h"
 #include "afx/CFile.h"
 #include "afx/CObject.h"
 #include "memcard/MirSSFDCDevice.h"
@@ -66,7 +67,7 @@ struct DoContinuousRetry {
 };
 
 // A file on the card: a start address, a size and the data held in memory.
-class CSSFDCFile : public CObject {
+class P32SSFDCAPP_EXPORT CSSFDCFile : public CObject {
 public:
     // `header` holds the block table the file lives in (null for the main
     // header itself).
@@ -102,7 +103,7 @@ protected:
     CSSFDCMainHeader* m_header;
 };
 
-class CSSFDCMainHeader : public CSSFDCFile {
+class P32SSFDCAPP_EXPORT CSSFDCMainHeader : public CSSFDCFile {
 public:
     explicit CSSFDCMainHeader(CMirSSFDCDevice& device);
     // A fresh header for the card's block count: version 1, the identification
@@ -213,7 +214,7 @@ private:
 
 // The WinCE area directory: version, entry count k, entry size e, special
 // bytes s, entries, and a 32-bit sum of the preceding bytes.
-class CSSFDCWCEDirectory : public CSSFDCFile {
+class P32SSFDCAPP_EXPORT CSSFDCWCEDirectory : public CSSFDCFile {
 public:
     CSSFDCWCEDirectory(CMirSSFDCDevice& device, CSSFDCMainHeader& header) : CSSFDCFile(device, &header) {}
     // An empty directory when the header has none; 4118 on a bad checksum.

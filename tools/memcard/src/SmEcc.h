@@ -5,18 +5,19 @@
 
 #include <array>
 
+#include "p32ssfdcapp_export.h"
 #include "win32/types.h"
 
 namespace memcard {
 
 using Ecc = std::array<BYTE, 3>;
 
-Ecc computeEcc(const BYTE* half);
+P32SSFDCAPP_EXPORT Ecc computeEcc(const BYTE* half);
 
 enum class EccCheck { clean, correctedData, correctedEcc, uncorrectable };
 
 // Compares a half with its stored ECC; a single flipped data bit is flipped
 // back in place, and a single wrong ECC bit is replaced in `stored`.
-EccCheck checkAndCorrect(BYTE* half, Ecc& stored);
+P32SSFDCAPP_EXPORT EccCheck checkAndCorrect(BYTE* half, Ecc& stored);
 
 }  // namespace memcard

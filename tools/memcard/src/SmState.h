@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "p32ssfdcapp_export.h"
 #include "memcard/SmartMedia.h"
 #include "win32/types.h"
 
@@ -56,7 +57,7 @@ struct State {
     int error = 0;
 };
 
-State& state();
+P32SSFDCAPP_EXPORT State& state();
 
 // --- spare area -------------------------------------------------------------
 bool dataStatusBad(BYTE status);
@@ -67,7 +68,7 @@ WORD addressField(int logicalBlock);
 int logicalBlockOf(const BYTE* spare);
 void setAddressFields(BYTE* spare, WORD field);
 // Fills data status, ECCs of both halves, keeps the other bytes.
-void setEcc(Sector& sector);
+P32SSFDCAPP_EXPORT void setEcc(Sector& sector);
 
 // --- pages ------------------------------------------------------------------
 // Both: false = the programmer did not carry the request out.
@@ -85,7 +86,7 @@ void useDevice(CSSFDCInterface* device);
 // --- identification and tables ----------------------------------------------
 int identify();
 int buildTables();
-bool isAssigned(int zone, int block);
+P32SSFDCAPP_EXPORT bool isAssigned(int zone, int block);
 void setAssigned(int zone, int block, bool used);
 // Reads the current sector with ECC: SM_SUCCESS, SM_ERR_CORRECTED,
 // SM_ERR_UNCORRECTABLE, SM_ERR_DATA_STATUS or SM_ERR_HARDWARE.

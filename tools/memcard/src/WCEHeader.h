@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "p32ssfdcapp_export.h"
 #include "MirFS.h"
 #include "afx/CString.h"
 
@@ -42,13 +43,13 @@ std::vector<BYTE> generate(const CWCEFileProperties& properties, DWORD dataLengt
 CString fatName(unsigned type, unsigned subtype, const CString& name);
 // A file-name wildcard over the whole name, case ignored: "*" any run, "?"
 // one character, anything else itself.
-bool wildcardMatch(const char* pattern, const char* name);
+P32SSFDCAPP_EXPORT bool wildcardMatch(const char* pattern, const char* name);
 
 // Up to `limit` bytes from the start of a directory entry's file.
 std::vector<BYTE> readHead(CMirSSFDCDevice& device, mirfs::CSSFDCMainHeader& header,
                            const mirfs::CSSFDCWCEDirectory::Entry& entry, DWORD limit = kHeadBytes);
 // The header name of an entry's file; empty when its head holds no header.
-std::string entryName(CMirSSFDCDevice& device, mirfs::CSSFDCMainHeader& header,
+P32SSFDCAPP_EXPORT std::string entryName(CMirSSFDCDevice& device, mirfs::CSSFDCMainHeader& header,
                       const mirfs::CSSFDCWCEDirectory::Entry& entry);
 
 // Stores a file's data as a new chained file, adds its entry and stores the

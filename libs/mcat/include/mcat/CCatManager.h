@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "mcat_export.h"
 #include "afxui/CWnd.h"
 #include "mcat/CCatAttributes.h"
 #include "mcat/CCatalogue.h"
@@ -29,7 +30,7 @@ class COleDataObject;
 // The catalogue window's child id inside its manager.
 #define IDC_CAT_WINDOW 100
 
-class CCatManager : public CWnd {
+class MCAT_EXPORT CCatManager : public CWnd {
 public:
     CCatManager();
     ~CCatManager() override;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "mcat_export.h"
 #include "afxui/CCmdUI.h"
 #include "afxui/COleDataSource.h"
 #include "afxui/COleDropTarget.h"
@@ -26,7 +27,7 @@ public:
     UINT m_nIndexMax = 0;
 };
 
-class CCatWnd : public CWnd {
+class MCAT_EXPORT CCatWnd : public CWnd {
 public:
     CCatWnd();
     ~CCatWnd() override;

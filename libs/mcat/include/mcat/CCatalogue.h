@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "mcat_export.h"
 #include "afx/CString.h"
 #include "mcat/CCatalogueOb.h"
 
-class CCatalogue {
+class MCAT_EXPORT CCatalogue {
 public:
     CCatalogue() = default;
     CCatalogue(const CCatalogue&) = delete;

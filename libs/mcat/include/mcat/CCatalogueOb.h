@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mcat_export.h"
 #include "afx/CString.h"
 #include "afxui/Gdi.h"
 #include "win32/types.h"
@@ -16,7 +17,7 @@ class CDib;
 // The folder of a catalogue's data files: its path without the extension.
 CString CatalogueDataFolder(const CString& cataloguePath);
 
-class CCatalogueOb {
+class MCAT_EXPORT CCatalogueOb {
 public:
     explicit CCatalogueOb(const CString& cataloguePath);
 

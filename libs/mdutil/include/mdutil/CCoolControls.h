@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "mdutil_export.h"
 #include "afxui/afxwin.h"
 #include "mdutil/ColourTableEntry.h"
 
@@ -25,7 +26,7 @@ struct NMCOOLSELECT {
 
 class CCoolPopup;
 
-class CCoolCtrlBase : public CStatic {
+class MDUTIL_EXPORT CCoolCtrlBase : public CStatic {
     DECLARE_DYNAMIC(CCoolCtrlBase)
 
 public:
@@ -78,7 +79,7 @@ protected:
     std::unique_ptr<CCoolPopup> m_pPopup;
 };
 
-class CCoolCombo : public CCoolCtrlBase {
+class MDUTIL_EXPORT CCoolCombo : public CCoolCtrlBase {
     DECLARE_DYNAMIC(CCoolCombo)
 
 public:
@@ -106,7 +107,7 @@ protected:
     int m_nSelection = -1;
 };
 
-class CColourPicker : public CCoolCtrlBase {
+class MDUTIL_EXPORT CColourPicker : public CCoolCtrlBase {
     DECLARE_DYNAMIC(CColourPicker)
 
 public:

@@ -6,9 +6,10 @@
 
 #include <vector>
 
+#include "mdutil_export.h"
 #include "afxui/afxwin.h"
 
-class CDib {
+class MDUTIL_EXPORT CDib {
 public:
     CDib() = default;
     CDib(const CDib&) = delete;

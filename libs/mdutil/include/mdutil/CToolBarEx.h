@@ -3,9 +3,10 @@
 // override, a flat look, and the target window of the last idle update.
 #pragma once
 
+#include "mdutil_export.h"
 #include "afxui/CToolBar.h"
 
-class CToolBarEx : public CToolBar {
+class MDUTIL_EXPORT CToolBarEx : public CToolBar {
     DECLARE_DYNAMIC(CToolBarEx)
 
 public:

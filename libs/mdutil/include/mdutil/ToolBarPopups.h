@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mdutil_export.h"
 #include "afxui/afxwin.h"
 
 // The chosen colour of a colour button and the answer to a colour question,
@@ -21,7 +22,7 @@ struct NMCOLOURPICKED {
     COLORREF colour;
 };
 
-class CCoolComboPopup {
+class MDUTIL_EXPORT CCoolComboPopup {
 public:
     // The item commands in their order, shown in `columns` columns; the
     // chosen one reaches the parent as WM_COMMAND. initialSelection -2 marks
@@ -43,7 +44,7 @@ private:
     std::vector<UINT> m_commands;
 };
 
-class CColourPickerPopup {
+class MDUTIL_EXPORT CColourPickerPopup {
 public:
     // `count` colours of the table in `columns` columns after the default
     // entry (its text; none when empty); the current colour is marked.

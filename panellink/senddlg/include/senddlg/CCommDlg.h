@@ -3,9 +3,10 @@
 // disk with its "Use USB" switch.
 #pragma once
 
+#include "senddlg_export.h"
 #include "afxui/afxwin.h"
 
-class CCommDlg : public CDialog {
+class SENDDLG_EXPORT CCommDlg : public CDialog {
 public:
     enum { IDD = 2001 };
 

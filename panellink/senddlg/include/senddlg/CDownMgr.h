@@ -6,11 +6,12 @@
 // copy files to and from a USB stick.
 #pragma once
 
+#include "senddlg_export.h"
 #include "afx/CString.h"
 #include "panellink/P32PANLINK.h"
 #include "senddlg/CDownloadDlg.h"
 
-class CDownMgr {
+class SENDDLG_EXPORT CDownMgr {
 public:
     CDownMgr();
     virtual ~CDownMgr();

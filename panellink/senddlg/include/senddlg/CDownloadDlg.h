@@ -11,10 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "senddlg_export.h"
 #include "afxui/afxwin.h"
 #include "panellink/P32PANLINK.h"
 
-class CDownloadDlg : public CDialog {
+class SENDDLG_EXPORT CDownloadDlg : public CDialog {
 public:
     enum { IDD = 2003 };
     // Commands the sequences post to the window.

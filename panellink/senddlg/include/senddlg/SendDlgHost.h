@@ -5,6 +5,7 @@
 // program unless set here (a test host, or a host without an application
 // object, sets them).
 #pragma once
+#include "senddlg_export.h"
 
 #include <ctime>
 #include <functional>
@@ -22,16 +23,16 @@ struct HostIdentity {
 
 // The application object's registry key and name, and the folder of the
 // host executable, unless an identity was set.
-HostIdentity hostIdentity();
-void setHostIdentity(std::optional<HostIdentity> identity);
+SENDDLG_EXPORT HostIdentity hostIdentity();
+SENDDLG_EXPORT void setHostIdentity(std::optional<HostIdentity> identity);
 
 // Whole seconds; time(nullptr) unless a clock was set.
 std::time_t now();
-void setClock(std::function<std::time_t()> clock);
+SENDDLG_EXPORT void setClock(std::function<std::time_t()> clock);
 
 // The roots of the user's mounted removable volumes, each ending in "/":
 // the folders under /media/<user> and /run/media/<user>, or the list that
 // PAVIMO_REMOVABLE_VOLUMES names (roots separated by ':').
-std::vector<std::string> removableVolumes();
+SENDDLG_EXPORT std::vector<std::string> removableVolumes();
 
 }  // namespace senddlg

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "rpproject_export.h"
 #include "afx/CString.h"
 #include "win32/file_stamp.h"
 #include "win32/types.h"
 
 enum eColorType { ScreenTextColor = 0, ScreenDataColor = 1, ScreenBgrColor = 2, GridColor = 3, AttributeColor = 4 };
 
-class CDisplayParam {
+class RPPROJECT_EXPORT CDisplayParam {
 public:
     virtual ~CDisplayParam() = default;
 
@@ -36,7 +37,7 @@ public:
     DWORD color(int kind, bool* known = nullptr) const;
 };
 
-class CDisplaysInfo {
+class RPPROJECT_EXPORT CDisplaysInfo {
 public:
     CDisplaysInfo();
     virtual ~CDisplaysInfo();
@@ -83,4 +84,4 @@ private:
 
 // "r,g,b" in decimal (missing parts 0) as a colour with red in the low byte;
 // the default for an empty text.
-DWORD parseIniColor(const char* text, DWORD defaultColor);
+RPPROJECT_EXPORT DWORD parseIniColor(const char* text, DWORD defaultColor);

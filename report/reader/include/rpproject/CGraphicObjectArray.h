@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "rpproject_export.h"
 #include "rpproject/CTouchDesc.h"
 
-class CGraphicObjectArray : public std::vector<std::unique_ptr<CTouchDesc>> {
+class RPPROJECT_EXPORT CGraphicObjectArray : public std::vector<std::unique_ptr<CTouchDesc>> {
 public:
     // The drawing layer of a descriptor: byte 2 of its own record copy, where
     // the touch list stamps it; 0 for an object without a record.

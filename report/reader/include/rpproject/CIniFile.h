@@ -2,9 +2,10 @@
 // the suite's main settings file, both beside the host program.
 #pragma once
 
+#include "rpproject_export.h"
 #include "afx/CString.h"
 
-class CIniFile {
+class RPPROJECT_EXPORT CIniFile {
 public:
     CIniFile() = default;
     CIniFile(const CIniFile&) {}

@@ -6,12 +6,13 @@
 
 #include <vector>
 
+#include "rpproject_export.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 
 namespace rpproject {
 
-class CLightMLString : public CObject {
+class RPPROJECT_EXPORT CLightMLString : public CObject {
 public:
     CLightMLString() = default;
     ~CLightMLString() override = default;

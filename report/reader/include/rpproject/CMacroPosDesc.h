@@ -2,6 +2,7 @@
 // report's cross-reference table lists them.
 #pragma once
 
+#include "rpproject_export.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "afx/TypedArrays.h"
@@ -25,7 +26,7 @@ public:
 
 // The variables in order of first arrival. The descriptors belong to the
 // array's user, who deletes them after the report run.
-class CMacroPosDescArray : public CObArray {
+class RPPROJECT_EXPORT CMacroPosDescArray : public CObArray {
 public:
     CMacroPosDescArray() = default;
     void AddMacroDesc(CString name, CString position);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "rpproject_export.h"
 #include "afx/CString.h"
 #include "afxui/Gdi.h"
 #include "rpproject/CLightMLString.h"
@@ -27,7 +28,7 @@ class CTouchDesc;
 // operations through which the kind classes hold the editor-side model of
 // their kind. The page renderer uses the base object and two of its
 // operations (the label text and the label rows in the panel font).
-class COOTC {
+class RPPROJECT_EXPORT COOTC {
 public:
     COOTC() = default;
     virtual ~COOTC();
@@ -124,7 +125,7 @@ public:
     int macro = 0;
 };
 class COOTCAsciiKey : public COOTCFuncKey {};
-class COOTCPushKey : public COOTC {
+class RPPROJECT_EXPORT COOTCPushKey : public COOTC {
 public:
     virtual void LoadKind(const CTouchDesc& descriptor);
     void BuildRecord(std::vector<BYTE>& record) override;
@@ -151,7 +152,7 @@ public:
     int light = 0;
     bool hasLight = false;
 };
-class COOTCSwitchKey : public COOTC {
+class RPPROJECT_EXPORT COOTCSwitchKey : public COOTC {
 public:
     void LoadKind(const CTouchDesc& descriptor);
     void BuildRecord(std::vector<BYTE>& record) override;
@@ -228,7 +229,7 @@ struct TouchDrawContext {
     int pictureOrigin = 0;
 };
 
-class COOTCObject {
+class RPPROJECT_EXPORT COOTCObject {
 public:
     COOTCObject() = default;
     COOTCObject(const COOTCObject&) = default;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rpproject_export.h"
 #include "afx/CString.h"
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
@@ -49,7 +50,7 @@ public:
     HMODULE module = nullptr;
 };
 
-class CPLCData {
+class RPPROJECT_EXPORT CPLCData {
 public:
     CPLCData();
     virtual ~CPLCData();
@@ -126,4 +127,4 @@ private:
 
 // The file name of the plug-in of a protocol ("P32MPLC101.DLL" for 119);
 // empty when the table has none.
-CString PLCDllNameOfProtocol(int protocol);
+RPPROJECT_EXPORT CString PLCDllNameOfProtocol(int protocol);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rpproject_export.h"
 #include "afx/CString.h"
 #include "afx/TypedArrays.h"
 #include "rpproject/CDisplaysInfo.h"
@@ -81,7 +82,7 @@ struct MirakPageObject {
 
 // Page objects of page-object projects, by how the drawers treat them. Each
 // draws itself into a page picture at its pixel position.
-class CGraphicObject : public CTouchDesc {
+class RPPROJECT_EXPORT CGraphicObject : public CTouchDesc {
 public:
     // Set anew before every drawing.
     int language = 0;
@@ -98,7 +99,7 @@ protected:
     COLORREF objectColour(int number) const;
     RECT objectRect(int x, int y) const;
 };
-class CTextBasedFieldObject : public CGraphicObject {
+class RPPROJECT_EXPORT CTextBasedFieldObject : public CGraphicObject {
 public:
     int textSize = 0;
     int scale = 1;
@@ -106,11 +107,11 @@ public:
     BYTE scaledHeight = 0;
     void Draw(CDC* dc, int x, int y) override;
 };
-class CAreaBasedFieldObject : public CGraphicObject {
+class RPPROJECT_EXPORT CAreaBasedFieldObject : public CGraphicObject {
 public:
     void Draw(CDC* dc, int x, int y) override;
 };
-class CObjectShape : public CGraphicObject {
+class RPPROJECT_EXPORT CObjectShape : public CGraphicObject {
 public:
     void Draw(CDC* dc, int x, int y) override;
 };
@@ -140,7 +141,7 @@ public:
 };
 
 // One data field of a page; the report editor reads the members in order.
-class CVariableDesc : public CObject {
+class RPPROJECT_EXPORT CVariableDesc : public CObject {
 public:
     CVariableDesc() = default;
     ~CVariableDesc() override;
@@ -254,7 +255,7 @@ struct page_desc {
     CString name;
 };
 
-class CProject {
+class RPPROJECT_EXPORT CProject {
 public:
     CProject();
     virtual ~CProject();

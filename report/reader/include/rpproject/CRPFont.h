@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "rpproject_export.h"
 #include "afx/CString.h"
 #include "afxui/Gdi.h"
 #include "win32/types.h"
@@ -34,7 +35,7 @@ enum RPFontError : int {
     kRPFontNoFonts = 2012,
 };
 
-class CRPFONFile {
+class RPPROJECT_EXPORT CRPFONFile {
 public:
     static constexpr int kMaxFonts = 4;
     // The most glyph bytes one font may take.
@@ -89,7 +90,7 @@ private:
     std::array<char, 33> face_{};  // of the last font read, always terminated
 };
 
-class CRPFont : public CRPFONFile {
+class RPPROJECT_EXPORT CRPFont : public CRPFONFile {
 public:
     enum eSIZE { eNORMAL = 0, eDOUBLE = 1, eFOURFOLD = 2, eEIGHTFOLD = 3 };
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "rpproject_export.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "afxui/Gdi.h"
@@ -28,7 +29,7 @@ enum trBufferReferenceType {
 enum trScrollType { TR_SCROLL_CYCLICAL = 0, TR_SCROLL_EVENT_DRIVEN = 1, TR_SCROLL_SAMPLED_ON_PLC = 2 };
 enum tbShowItems { TB_SECONDS = 0, TB_MINUTES = 1, TB_HOURS = 2, TB_DAYS = 3, TB_MONTHS = 4, TB_YEARS = 5 };
 
-class CTouchDesc : public CObject {
+class RPPROJECT_EXPORT CTouchDesc : public CObject {
 public:
     CTouchDesc() = default;
 

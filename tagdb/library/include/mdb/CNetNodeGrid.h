@@ -3,6 +3,7 @@
 // the dictionary chosen for it in a drop-down cell.
 #pragma once
 
+#include "mdb_export.h"
 #include "grid/CGXGridWnd.h"
 #include "mdb/MDCNetNodeItem.h"
 
@@ -15,7 +16,7 @@ public:
     CMyComboBox() : CGXComboBox(IDS_CTRL_DICTIONARY_EDIT) {}
 };
 
-class CNetNodeGrid : public CGXGridWnd {
+class MDB_EXPORT CNetNodeGrid : public CGXGridWnd {
     DECLARE_DYNCREATE(CNetNodeGrid)
 public:
     CNetNodeGrid();

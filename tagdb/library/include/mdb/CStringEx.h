@@ -1,9 +1,10 @@
 // A CString with scanning and number-formatting helpers.
 #pragma once
 
+#include "mdb_export.h"
 #include "afx/CString.h"
 
-class CStringEx : public CString {
+class MDB_EXPORT CStringEx : public CString {
 public:
     CStringEx() = default;
     CStringEx(const CStringEx& other) = default;

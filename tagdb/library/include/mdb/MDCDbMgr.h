@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "mdb_export.h"
 #include "afx/CObject.h"
 #include "afxui/CCmdTarget.h"
 #include "afx/CString.h"
@@ -15,7 +16,7 @@
 
 using MDCDicVector = std::vector<MDCDicItem*>;
 
-class MDCDbMgr : public CCmdTarget {
+class MDB_EXPORT MDCDbMgr : public CCmdTarget {
     DECLARE_DYNCREATE(MDCDbMgr)
 public:
     MDCDbMgr();

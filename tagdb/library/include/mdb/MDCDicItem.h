@@ -1,10 +1,11 @@
 // One dictionary record in memory.
 #pragma once
 
+#include "mdb_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
-class MDCDicItem {
+class MDB_EXPORT MDCDicItem {
 public:
     MDCDicItem() = default;
     MDCDicItem(const CString& dictionary, const CString& driver, const CString& dllName, const CString& model,

@@ -5,10 +5,11 @@
 
 #include <vector>
 
+#include "mdb_export.h"
 #include "afxui/afxwin.h"
 #include "mdb/MDCDicItem.h"
 
-class MDCDicListCtl : public CListCtrl {
+class MDB_EXPORT MDCDicListCtl : public CListCtrl {
     DECLARE_DYNAMIC(MDCDicListCtl)
 public:
     MDCDicListCtl();

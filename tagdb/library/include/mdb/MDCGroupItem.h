@@ -1,10 +1,11 @@
 // One group of a dictionary in memory.
 #pragma once
 
+#include "mdb_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
-class MDCGroupItem {
+class MDB_EXPORT MDCGroupItem {
 public:
     MDCGroupItem(const CString& dictionary, const CString& group, LONG groupId, int userValue);
     MDCGroupItem(const MDCGroupItem& other) = default;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "mdb_export.h"
 #include "afx/CObject.h"
 #include "afxui/CCmdTarget.h"
 #include "afx/CString.h"
@@ -16,7 +17,7 @@ class MDCDbMgr;
 using MDCGroupVector = std::vector<MDCGroupItem*>;
 using MDCTagVector = std::vector<MDCTagItem*>;
 
-class MDCGroupMgr : public CCmdTarget {
+class MDB_EXPORT MDCGroupMgr : public CCmdTarget {
     DECLARE_DYNCREATE(MDCGroupMgr)
 public:
     explicit MDCGroupMgr(CString dictionary = CString());

@@ -2,6 +2,7 @@
 // for every network node, the dictionary of the node's controller.
 #pragma once
 
+#include "mdb_export.h"
 #include "afxui/afxwin.h"
 #include "grid/CBrowseFileEdit.h"
 #include "mdb/CNetNodeGrid.h"
@@ -18,7 +19,7 @@
 // What a node's dictionary cell shows when no dictionary fits it.
 #define MDB_NO_MATCH " < No Match > "
 
-class MDCNetNodePage : public CPropertyPage {
+class MDB_EXPORT MDCNetNodePage : public CPropertyPage {
     DECLARE_DYNAMIC(MDCNetNodePage)
 public:
     explicit MDCNetNodePage(CString databasePath = CString(), int tagsEnabled = 0);

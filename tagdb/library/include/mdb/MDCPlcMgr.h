@@ -3,6 +3,7 @@
 // forwards address and data-format conversions to the plug-in.
 #pragma once
 
+#include "mdb_export.h"
 #include "afx/CObject.h"
 #include "afxui/CCmdTarget.h"
 #include "afx/CString.h"
@@ -15,7 +16,7 @@
 
 class MECPlcDriver;
 
-class MDCPlcMgr : public CCmdTarget {
+class MDB_EXPORT MDCPlcMgr : public CCmdTarget {
     DECLARE_DYNCREATE(MDCPlcMgr)
 public:
     MDCPlcMgr();

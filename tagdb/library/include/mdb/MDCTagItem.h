@@ -1,10 +1,11 @@
 // One tag in memory.
 #pragma once
 
+#include "mdb_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
-class MDCTagItem {
+class MDB_EXPORT MDCTagItem {
 public:
     MDCTagItem() = default;
     MDCTagItem(const CString& tag, const CString& address, const CString& comment, const CString& dataFormat,

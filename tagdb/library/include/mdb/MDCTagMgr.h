@@ -4,9 +4,10 @@
 
 #include <map>
 
+#include "mdb_export.h"
 #include "mdb/MDCGroupMgr.h"
 
-class MDCTagMgr : public MDCGroupMgr {
+class MDB_EXPORT MDCTagMgr : public MDCGroupMgr {
     DECLARE_DYNCREATE(MDCTagMgr)
 public:
     explicit MDCTagMgr(CString dictionary = CString());

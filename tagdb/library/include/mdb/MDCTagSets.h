@@ -1,6 +1,7 @@
 // The recordsets of the groups and tags of a dictionary.
 #pragma once
 
+#include "mdb_export.h"
 #include "afxdao/afxdao.h"
 
 // The groups of one dictionary.
@@ -18,7 +19,7 @@ public:
 };
 
 // The tags of one group.
-class MDCTagsOfGroupSet : public CDaoRecordset {
+class MDB_EXPORT MDCTagsOfGroupSet : public CDaoRecordset {
     DECLARE_DYNAMIC(MDCTagsOfGroupSet)
 public:
     explicit MDCTagsOfGroupSet(CDaoDatabase* database = nullptr);

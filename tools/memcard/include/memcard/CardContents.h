@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "p32ssfdcapp_export.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "memcard/SSFDCAddr.h"
@@ -37,7 +38,7 @@ enum WCEFILEKIND : BYTE {
 };
 
 // Whether the listings carry HTML tags: one switch for the whole library.
-void enableHTMLTags(bool on);
+P32SSFDCAPP_EXPORT void enableHTMLTags(bool on);
 bool htmlTagsEnabled();
 
 struct CProjectInfo {
@@ -95,7 +96,7 @@ constexpr DWORD WCE_FLAG_HW_COPYING = 1u << 24;
 constexpr DWORD WCE_FLAG_EQUAL_RECORDS = 1u << 25;
 constexpr DWORD WCE_FLAG_PERMANENT = 1u << 26;
 
-class CWCEFile : public CObject {
+class P32SSFDCAPP_EXPORT CWCEFile : public CObject {
 public:
     CWCEFile() = default;
     CWCEFile(const CWCEFile& other);
@@ -130,7 +131,7 @@ public:
     CString versionName;
 };
 
-class CWCEFont : public CWCEFile {
+class P32SSFDCAPP_EXPORT CWCEFont : public CWCEFile {
 public:
     CWCEFont() = default;
     CWCEFont(const CWCEFont&) = default;
@@ -162,7 +163,7 @@ public:
 };
 
 // What a card holds, as the dump options print it.
-class SSFDCContentsInfo {
+class P32SSFDCAPP_EXPORT SSFDCContentsInfo {
 public:
     // Turns the HTML tags on.
     SSFDCContentsInfo();

@@ -4,6 +4,7 @@
 // open, the messages go to a null window and are lost.
 #pragma once
 
+#include "p32ssfdcapp_export.h"
 #include "win32/types.h"
 
 enum : UINT {
@@ -36,13 +37,13 @@ struct ProgressWindowLayer {
     bool (*editProperties)(CWCEFileProperties& properties) = nullptr;
 };
 
-void setProgressWindowLayer(const ProgressWindowLayer& layer);
+P32SSFDCAPP_EXPORT void setProgressWindowLayer(const ProgressWindowLayer& layer);
 // The window the progress dialog runs in, set by the dialog when it opens.
-void setProgressWindow(HWND window);
-HWND progressWindow();
+P32SSFDCAPP_EXPORT void setProgressWindow(HWND window);
+P32SSFDCAPP_EXPORT HWND progressWindow();
 // Cleared by the progress window's Finished: a later StartDialogThread opens it again.
-void setProgressThreadStarted(bool started);
+P32SSFDCAPP_EXPORT void setProgressThreadStarted(bool started);
 // True from the progress thread's start until its window has gone and the thread ends.
-bool progressThreadRunning();
+P32SSFDCAPP_EXPORT bool progressThreadRunning();
 
 }  // namespace memcard

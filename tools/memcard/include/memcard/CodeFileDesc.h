@@ -3,11 +3,12 @@
 // 'a', build 0, compatibility 7) and printed as "05/310a-07".
 #pragma once
 
+#include "p32ssfdcapp_export.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
-class CCodeFileDesc : public CObject {
+class P32SSFDCAPP_EXPORT CCodeFileDesc : public CObject {
 public:
     CCodeFileDesc();
     CCodeFileDesc(const CCodeFileDesc& other);

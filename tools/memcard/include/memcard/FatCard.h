@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "p32ssfdcapp_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
@@ -35,7 +36,7 @@ struct FatTime {
     int second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
 };
 
-class CFatCard {
+class P32SSFDCAPP_EXPORT CFatCard {
 public:
     explicit CFatCard(CSSFDCInterface* device);
     virtual ~CFatCard();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "p32ssfdcapp_export.h"
 #include "afx/CString.h"
 #include "memcard/CardContents.h"
 #include "memcard/CodeFileDesc.h"
@@ -31,7 +32,7 @@ struct CWCEFileProperties {
     bool permanent = true;
 };
 
-class CMirSSFDCDevice : public CSSFDCInterface {
+class P32SSFDCAPP_EXPORT CMirSSFDCDevice : public CSSFDCInterface {
 public:
     // Creates no lock flag: such a device does not wait for the progress window.
     CMirSSFDCDevice();

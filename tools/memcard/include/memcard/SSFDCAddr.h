@@ -6,11 +6,12 @@
 // order and sets bit 31 as a mark.
 #pragma once
 
+#include "p32ssfdcapp_export.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
-class CSSFDCAddr : public CObject {
+class P32SSFDCAPP_EXPORT CSSFDCAddr : public CObject {
 public:
     CSSFDCAddr() = default;
     CSSFDCAddr(WORD block, WORD page, WORD byte) : m_block(block), m_page(page), m_byte(byte) {}

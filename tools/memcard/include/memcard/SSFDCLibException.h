@@ -2,6 +2,7 @@
 // whoever catches it. It carries a card error code and its message.
 #pragma once
 
+#include "p32ssfdcapp_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
@@ -45,9 +46,9 @@ enum REPORTMODE {
 
 // The string-table text of a card error code; empty for a code outside 4096
 // to 4121.
-CString SSFDCErrorText(DWORD code);
+P32SSFDCAPP_EXPORT CString SSFDCErrorText(DWORD code);
 
-class CSSFDCLibException {
+class P32SSFDCAPP_EXPORT CSSFDCLibException {
 public:
     explicit CSSFDCLibException(MIRSSFDCERRORCODE code = SSFDC_OK);
     // Code 4115 with the file error's own message.

@@ -8,6 +8,7 @@
 // programmer is outside input: every field taken from it is checked.
 #pragma once
 
+#include "p32ssfdcapp_export.h"
 #include "win32/types.h"
 
 class CSSFDCInterface;
@@ -28,10 +29,10 @@ enum SmError : int {
 };
 
 // Marks the media changed and identifies the card through `device`.
-int SmMount(CSSFDCInterface* device);
-int SmReadSectors(DWORD firstSector, DWORD count, BYTE* buffer);
-int SmWriteSectors(DWORD firstSector, DWORD count, const BYTE* data);
+P32SSFDCAPP_EXPORT int SmMount(CSSFDCInterface* device);
+P32SSFDCAPP_EXPORT int SmReadSectors(DWORD firstSector, DWORD count, BYTE* buffer);
+P32SSFDCAPP_EXPORT int SmWriteSectors(DWORD firstSector, DWORD count, const BYTE* data);
 // Erases the whole card and lays down the CIS and a FAT volume: 0, or 0xFFFF.
-int SmFormatCard(CSSFDCInterface* device);
+P32SSFDCAPP_EXPORT int SmFormatCard(CSSFDCInterface* device);
 // Cylinders, heads and sectors per track of the card's logical format.
-int SmGetGeometry(WORD* cylinders, WORD* heads, WORD* sectorsPerTrack);
+P32SSFDCAPP_EXPORT int SmGetGeometry(WORD* cylinders, WORD* heads, WORD* sectorsPerTrack);

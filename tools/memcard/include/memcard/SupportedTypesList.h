@@ -4,9 +4,10 @@
 
 #include <cstdio>
 
+#include "p32ssfdcapp_export.h"
 #include "ssfdc/P32SSFDCLib10.h"
 
-class CSupportedTypesList : public CSSFDCTypes {
+class P32SSFDCAPP_EXPORT CSupportedTypesList : public CSSFDCTypes {
 public:
     explicit CSupportedTypesList(const char* text = "");
     ~CSupportedTypesList() override;

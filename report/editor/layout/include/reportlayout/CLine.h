@@ -3,6 +3,7 @@
 // styled on their own.
 #pragma once
 
+#include "reportlayout_export.h"
 #include "afx/CArchive.h"
 #include "afxui/afxwin.h"
 #include "reportshell/DeviceMapping.h"
@@ -14,7 +15,7 @@ struct CSideDescriptor {
     COLORREF colour = 0;
 };
 
-class CLine : public CObject {
+class REPORTLAYOUT_EXPORT CLine : public CObject {
     DECLARE_DYNCREATE(CLine)
 
 public:
@@ -50,7 +51,7 @@ protected:
 };
 
 // A line whose ends are millimetres on the page.
-class CILine : public CLine {
+class REPORTLAYOUT_EXPORT CILine : public CLine {
     DECLARE_DYNCREATE(CILine)
 
 public:
@@ -91,7 +92,7 @@ void DrawRectSides(HDC dc, const RECT& r, int mask, Style style) {
     }
 }
 
-class CRectangle : public CRect {
+class REPORTLAYOUT_EXPORT CRectangle : public CRect {
 public:
     // Side mask bits.
     static constexpr int kLeft = 1, kRight = 2, kTop = 4, kBottom = 8;

@@ -3,9 +3,10 @@
 // printer pixels; the body that tables fill is read back in millimetres.
 #pragma once
 
+#include "reportlayout_export.h"
 #include "afxui/afxwin.h"
 
-class CPageLayout {
+class REPORTLAYOUT_EXPORT CPageLayout {
 public:
     static constexpr int kGuides = 16;
     static constexpr int kUnset = -100;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "reportlayout_export.h"
 #include "afx/CArchive.h"
 #include "afxui/afxwin.h"
 
@@ -36,8 +37,8 @@ enum : int { kScopeCell = 0, kScopeRow = 1, kScopeColumn = 2, kScopeAll = 3 };
 CProject* GetDrawingProject();
 void SetDrawingProject(CProject* project);
 // The version of the template file being read; tables read older records by it.
-int GetTemplateFileVersion();
-void SetTemplateFileVersion(int version);
+REPORTLAYOUT_EXPORT int GetTemplateFileVersion();
+REPORTLAYOUT_EXPORT void SetTemplateFileVersion(int version);
 
 // A cell's rectangle and its four sides, each a byte: bits 0-4 the width in
 // device pixels, bits 5-7 the pen style (5 no line). Lines are black.
@@ -52,7 +53,7 @@ public:
     BYTE m_sideMask = 15;  // 1 left, 2 right, 4 top, 8 bottom
 };
 
-class CSimpleTableCell : public CObject, public CSimpleRectangle {
+class REPORTLAYOUT_EXPORT CSimpleTableCell : public CObject, public CSimpleRectangle {
 public:
     enum Contents { kNone = 0, kText = 1, kBitmap = 2 };
     enum Merge { kNormal = 0, kMaster = 1, kCovered = 2 };
@@ -113,7 +114,7 @@ public:
     UINT m_nId = 0;
 };
 
-class CLoadedBitmapDescArray {
+class REPORTLAYOUT_EXPORT CLoadedBitmapDescArray {
 public:
     // The bitmap of the resource number, loaded on first use; null when none loads.
     CBitmap* Find(UINT id);
@@ -125,7 +126,7 @@ private:
     std::vector<std::unique_ptr<CLoadedBitmapDesc>> m_items;
 };
 
-class CRpTable : public CObject {
+class REPORTLAYOUT_EXPORT CRpTable : public CObject {
     DECLARE_DYNCREATE(CRpTable)
 
 public:

@@ -4,10 +4,11 @@
 // item draws alike at any zoom and on the printer.
 #pragma once
 
+#include "reportlayout_export.h"
 #include "afx/CString.h"
 #include "reportlayout/CLine.h"
 
-class CTableCell : public CObject, public CRectangle {
+class REPORTLAYOUT_EXPORT CTableCell : public CObject, public CRectangle {
 public:
     // Contents.
     static constexpr int kText = 1, kBitmap = 2;

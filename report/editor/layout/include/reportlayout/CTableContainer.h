@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "reportlayout_export.h"
 #include "afx/CString.h"
 #include "afxui/afxwin.h"
 
@@ -59,7 +60,7 @@ public:
 };
 
 CLayoutReporter* GetLayoutReporter();
-void SetLayoutReporter(CLayoutReporter* reporter);
+REPORTLAYOUT_EXPORT void SetLayoutReporter(CLayoutReporter* reporter);
 
 #pragma pack(push, 1)
 struct CPlacement {
@@ -93,7 +94,7 @@ private:
     std::vector<CRpTable*>* m_pTables;
 };
 
-class CTableContainer {
+class REPORTLAYOUT_EXPORT CTableContainer {
 public:
     static constexpr int kMaxTables = 16384;
 

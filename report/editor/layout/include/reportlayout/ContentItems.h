@@ -3,11 +3,12 @@
 // through a frame cell placed in millimetres; the line item draws one line.
 #pragma once
 #include <ctime>
+#include "reportlayout_export.h"
 #include "reportlayout/CLine.h"
 #include "reportlayout/CTableCell.h"
 #include "reportlayout/ReportTree.h"
 
-class CTextItem : public CBasicItem {
+class REPORTLAYOUT_EXPORT CTextItem : public CBasicItem {
     DECLARE_SERIAL(CTextItem)
 public:
     using XTreeItem = TreeInterface;
@@ -82,7 +83,7 @@ constexpr int kToday = 0, kStoredTime = 1;
 
 // What date and time items share: a broken-down time, shown in one of the
 // styles of their formatting with "#" standing for the separator.
-class CTimeStampItem : public CTextItem {
+class REPORTLAYOUT_EXPORT CTimeStampItem : public CTextItem {
 public:
     using Formatter = CString (*)(const std::tm& record, int style, const CString& separator);
 
@@ -117,7 +118,7 @@ private:
 };
 
 // Styles 0 to 11, "/" by default; shows the date it holds unless made a "Today" date.
-class CDateItem : public CTimeStampItem {
+class REPORTLAYOUT_EXPORT CDateItem : public CTimeStampItem {
     DECLARE_SERIAL(CDateItem)
 public:
     using XTreeItem = TreeInterface;
@@ -129,7 +130,7 @@ private:
 };
 
 // Styles 0 to 3, ":" by default; shows the time of each refresh unless told otherwise.
-class CTimeItem : public CTimeStampItem {
+class REPORTLAYOUT_EXPORT CTimeItem : public CTimeStampItem {
     DECLARE_SERIAL(CTimeItem)
 public:
     using XTreeItem = TreeInterface;
@@ -140,7 +141,7 @@ private:
     XTreeItem m_xTreeItem{kTimeItemNode};
 };
 
-class CPagenumItem : public CTextItem {
+class REPORTLAYOUT_EXPORT CPagenumItem : public CTextItem {
     DECLARE_SERIAL(CPagenumItem)
 public:
     using XTreeItem = TreeInterface;
@@ -166,7 +167,7 @@ private:
     XTreeItem m_xTreeItem{kPagenumItemNode};
 };
 
-class CBitmapItem : public CBasicItem {
+class REPORTLAYOUT_EXPORT CBitmapItem : public CBasicItem {
     DECLARE_SERIAL(CBitmapItem)
 public:
     using XTreeItem = TreeInterface;
@@ -236,7 +237,7 @@ private:
     XTreeItem m_xTreeItem{kBitmapItemNode};
 };
 
-class CLineItem : public CBasicItem {
+class REPORTLAYOUT_EXPORT CLineItem : public CBasicItem {
     DECLARE_SERIAL(CLineItem)
 public:
     using XTreeItem = TreeInterface;
@@ -277,4 +278,4 @@ private:
 
 // After a text style is removed: text items that print in it lose it, those
 // on a later style follow it down by one.
-void ForgetRemovedStyle(CReport& report, int removedStyle);
+REPORTLAYOUT_EXPORT void ForgetRemovedStyle(CReport& report, int removedStyle);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "reportlayout_export.h"
 #include "afxui/afxwin.h"
 
 class CImagePalette : public CPalette {
@@ -14,7 +15,7 @@ public:
     CImagePalette() = default;
 };
 
-class CImageImpl {
+class REPORTLAYOUT_EXPORT CImageImpl {
 public:
     CImageImpl() = default;
     virtual ~CImageImpl();
@@ -75,7 +76,7 @@ public:
     CString m_strFileName;
 };
 
-class CImageBMP : public CFileImageImpl {
+class REPORTLAYOUT_EXPORT CImageBMP : public CFileImageImpl {
 public:
     CImageBMP() = default;
     // The device bitmap's pixels in a packed bitmap of its size and depth;
@@ -92,10 +93,10 @@ CRect PlacePicture(const CRect& box, int width, int height, bool stretch, bool k
 
 // A packed bitmap of the device bitmap in a movable block the caller frees;
 // 0 for bit-field compression or any failure.
-HGLOBAL DibFromBitmap(HBITMAP bitmap, DWORD compression, HPALETTE palette);
+REPORTLAYOUT_EXPORT HGLOBAL DibFromBitmap(HBITMAP bitmap, DWORD compression, HPALETTE palette);
 // A device bitmap of a packed one; null for a block whose header is not a
 // 40-byte one of 1, 4, 8, 16, 24 or 32 bits with at most 256 colours, or
 // whose colour table or rows run past the block.
-HBITMAP BitmapFromDib(HDC dc, HGLOBAL dib);
+REPORTLAYOUT_EXPORT HBITMAP BitmapFromDib(HDC dc, HGLOBAL dib);
 // Whether a packed bitmap of `size` bytes is one BitmapFromDib takes.
-bool DibFits(const void* block, std::size_t size);
+REPORTLAYOUT_EXPORT bool DibFits(const void* block, std::size_t size);

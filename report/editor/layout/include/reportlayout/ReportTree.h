@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <vector>
+#include "reportlayout_export.h"
 #include "afx/CString.h"
 #include "afxui/afxwin.h"
 
@@ -57,7 +58,7 @@ private:
 };
 
 // The base of every item of a band.
-class CBasicItem : public CObject {
+class REPORTLAYOUT_EXPORT CBasicItem : public CObject {
     DECLARE_DYNAMIC(CBasicItem)
 public:
     ~CBasicItem() override = default;
@@ -112,7 +113,7 @@ protected:
 };
 
 // A band of a page; owns its items, in drawing and printing order.
-class CElement : public CObject {
+class REPORTLAYOUT_EXPORT CElement : public CObject {
     DECLARE_SERIAL(CElement)
 public:
     void Serialize(CArchive& ar) override;
@@ -153,7 +154,7 @@ private:
     XTreeItem m_xTreeItem{kBandNode};
 };
 
-class CPage : public CObject {
+class REPORTLAYOUT_EXPORT CPage : public CObject {
     DECLARE_SERIAL(CPage)
 public:
     void Serialize(CArchive& ar) override;
@@ -205,7 +206,7 @@ private:
     XTreeItem m_xTreeItem{kPageNode};
 };
 
-class CSection : public CObject {
+class REPORTLAYOUT_EXPORT CSection : public CObject {
     DECLARE_SERIAL(CSection)
 public:
     void Serialize(CArchive& ar) override;
@@ -240,7 +241,7 @@ private:
     XTreeItem m_xTreeItem{kSectionNode};
 };
 
-class CReport : public CObject {
+class REPORTLAYOUT_EXPORT CReport : public CObject {
     DECLARE_SERIAL(CReport)
 public:
     void Serialize(CArchive& ar) override;
@@ -294,7 +295,7 @@ void CReport::ForEachItem(Visit visit) const {
 // The report structure object of a document: builds the skeleton of a new
 // report, fills the workspace's tree control and keeps the print dialog's
 // selection.
-class CReportGraph : public CObject {
+class REPORTLAYOUT_EXPORT CReportGraph : public CObject {
     DECLARE_SERIAL(CReportGraph)
 public:
     void Serialize(CArchive& ar) override;
@@ -335,12 +336,12 @@ private:
 };
 
 // The names the main frame offers for the displayed section.
-int GetSectionNameCount();
-CString GetSectionName(int index);
+REPORTLAYOUT_EXPORT int GetSectionNameCount();
+REPORTLAYOUT_EXPORT CString GetSectionName(int index);
 
 // Set while the tree control is emptied for a refill, so that the main frame
 // ignores the selection changes that the emptying causes.
-bool IsTreeRebuilding();
+REPORTLAYOUT_EXPORT bool IsTreeRebuilding();
 
 // The main window's message after the section names changed.
 constexpr UINT WM_SECTION_NAMES_CHANGED = 9218;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "reportlayout_export.h"
 #include "afx/CArchive.h"
 #include "reportlayout/ReportTree.h"
 
@@ -38,7 +39,7 @@ struct LoadedTemplate {
 };
 
 // Writes version 50 with the process's printer record.
-void StoreTemplate(CArchive& ar, const StoredTemplate& stored);
+REPORTLAYOUT_EXPORT void StoreTemplate(CArchive& ar, const StoredTemplate& stored);
 
 enum class LoadResult { kLoaded, kNotATemplate };
 // Reads versions 42 to 50 into `loaded` and the printer record into the
@@ -46,6 +47,6 @@ enum class LoadResult { kLoaded, kNotATemplate };
 // and gives kNotATemplate; a bad version, class or reference and a file that
 // ends early throw the archive's failure with `loaded` untouched. With no
 // printer installed at all, 10048 is shown and the rest is kept.
-LoadResult LoadTemplate(CArchive& ar, CObject& document, LoadedTemplate& loaded);
+REPORTLAYOUT_EXPORT LoadResult LoadTemplate(CArchive& ar, CObject& document, LoadedTemplate& loaded);
 
 }  // namespace reporttemplate

@@ -2,6 +2,7 @@
 // The parent hears of the popup and the choice by message, each with the
 // colour and the button's control id.
 #pragma once
+#include "reportshell_export.h"
 #include "afxui/afxwin.h"
 
 // Colour references (red in the low byte); this value means "automatic".
@@ -24,7 +25,7 @@ namespace reportshell {
 
 class CColourPopup;
 
-class CColourPicker : public CButton {
+class REPORTSHELL_EXPORT CColourPicker : public CButton {
     DECLARE_DYNAMIC(CColourPicker)
 public:
     // Mode: the picker edits the text colour; any other value edits the background.
@@ -78,7 +79,7 @@ protected:
 // The palette popup: 40 colours in rows of 8, an automatic box above them
 // and a custom box below when their texts are not empty. It holds the mouse
 // until it ends, then tells its picker and destroys itself.
-class CColourPopup : public CWnd {
+class REPORTSHELL_EXPORT CColourPopup : public CWnd {
 public:
     // Items besides the colour cells 0 to 39.
     static constexpr int kNone = -1, kCustom = -2, kAutomatic = -3;
@@ -141,4 +142,4 @@ using reportshell::CColourPicker;
 using reportshell::CColourPopup;
 
 // Dialog data exchange of a picker: saving stores its colour, loading sets it.
-void DDX_ColourPicker(CDataExchange* exchange, int id, COLORREF& colour);
+REPORTSHELL_EXPORT void DDX_ColourPicker(CDataExchange* exchange, int id, COLORREF& colour);

@@ -1,11 +1,12 @@
 // The look new items start with, and the measurement unit of the dialogs.
 #pragma once
 
+#include "reportshell_export.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "win32ui/gdi.h"
 
-class CDefault : public CObject {
+class REPORTSHELL_EXPORT CDefault : public CObject {
 public:
     CDefault();
 
@@ -46,4 +47,4 @@ private:
     int m_nUnit = 0;
 };
 
-CDefault& GetDefaults();
+REPORTSHELL_EXPORT CDefault& GetDefaults();

@@ -8,20 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "reportshell_export.h"
 #include "afx/CArchive.h"
 #include "afx/Exceptions.h"
 #include "afxui/afxwin.h"
 #include "win32ui/print.h"
 
 // Neither the current printer nor a default printer exists.
-class CDeviceInfoException : public CException {
+class REPORTSHELL_EXPORT CDeviceInfoException : public CException {
     DECLARE_DYNAMIC(CDeviceInfoException)
 
 public:
     CDeviceInfoException() : CException(TRUE) {}
 };
 
-class CDeviceInfo : public CObject {
+class REPORTSHELL_EXPORT CDeviceInfo : public CObject {
 public:
     // Notification targets: 1 paper selected, 3 page size computed.
     static constexpr int kTargets = 4;
@@ -126,4 +127,4 @@ private:
     std::vector<CString> m_printers;
 };
 
-CDeviceInfo& GetDeviceInfo();
+REPORTSHELL_EXPORT CDeviceInfo& GetDeviceInfo();

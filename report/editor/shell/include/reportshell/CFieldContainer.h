@@ -4,6 +4,7 @@
 #pragma once
 #include <ctime>
 #include <functional>
+#include "reportshell_export.h"
 #include "afx/CArchive.h"
 #include "afxui/afxwin.h"
 #include "reportdialogs/CFieldDesc.h"
@@ -15,7 +16,7 @@ class CProject;
 class CFieldContainer;
 
 // A file the document opened: its name and time as the fields show them.
-class CFileDesc : public SECFileSystem {
+class REPORTSHELL_EXPORT CFileDesc : public SECFileSystem {
 public:
     void SetPath(const CString& path);
     // Empty while no path is known.
@@ -30,12 +31,12 @@ private:
 };
 
 // The two files of the run: the template and the project last opened.
-CFileDesc& GetTemplateFileDesc();
-CFileDesc& GetProjectFileDesc();
+REPORTSHELL_EXPORT CFileDesc& GetTemplateFileDesc();
+REPORTSHELL_EXPORT CFileDesc& GetProjectFileDesc();
 
 // The "Fields definition" page: the fields in a protected list (the first
 // sixteen keep their names and places) and the selected field's value.
-class CFieldsPage : public CPropertyPage {
+class REPORTSHELL_EXPORT CFieldsPage : public CPropertyPage {
     DECLARE_DYNAMIC(CFieldsPage)
 public:
     static constexpr int kProtectedFields = 16;
@@ -60,7 +61,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CFieldContainer : public CObject {
+class REPORTSHELL_EXPORT CFieldContainer : public CObject {
     DECLARE_SERIAL(CFieldContainer)
 public:
     // Kinds of value.
@@ -118,8 +119,8 @@ private:
 };
 
 // The time and date in the stored styles, as the computed fields show them.
-CString FormatFieldTime(std::time_t time);
+REPORTSHELL_EXPORT CString FormatFieldTime(std::time_t time);
 
 // The current container; the document makes it and a template read replaces it.
-CFieldContainer* GetFieldContainer();
-void SetFieldContainer(CFieldContainer* container);
+REPORTSHELL_EXPORT CFieldContainer* GetFieldContainer();
+REPORTSHELL_EXPORT void SetFieldContainer(CFieldContainer* container);

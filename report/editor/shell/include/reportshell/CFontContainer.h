@@ -6,12 +6,13 @@
 #include <array>
 #include <deque>
 
+#include "reportshell_export.h"
 #include "afx/CArchive.h"
 #include "afxui/afxwin.h"
 #include "reportdialogs/CFontDescription.h"
 #include "reportdialogs/CStyleDialog.h"
 
-class CFontContainer : public CObject {
+class REPORTSHELL_EXPORT CFontContainer : public CObject {
     DECLARE_SERIAL(CFontContainer)
 
 public:
@@ -77,5 +78,5 @@ private:
 };
 
 // The current container; the view makes it and a template read replaces it.
-CFontContainer* GetFontContainer();
-void SetFontContainer(CFontContainer* container);
+REPORTSHELL_EXPORT CFontContainer* GetFontContainer();
+REPORTSHELL_EXPORT void SetFontContainer(CFontContainer* container);

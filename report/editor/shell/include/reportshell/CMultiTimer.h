@@ -5,10 +5,11 @@
 #include <functional>
 #include <vector>
 
+#include "reportshell_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
-class CMultiTimer {
+class REPORTSHELL_EXPORT CMultiTimer {
 public:
     // Milliseconds, wrapping at 2^32; GetTickCount unless a test gives its own.
     using TickSource = std::function<DWORD()>;
@@ -33,4 +34,4 @@ private:
     CString m_strLastReport;
 };
 
-extern CMultiTimer* g_pMultiTimer;
+extern REPORTSHELL_EXPORT CMultiTimer* g_pMultiTimer;

@@ -5,11 +5,12 @@
 // that is missing reads as its default, which most getters write back.
 #pragma once
 
+#include "reportshell_export.h"
 #include "afx/CString.h"
 #include "win32/registry.h"
 #include "win32ui/window.h"
 
-class CRegistryAccess {
+class REPORTSHELL_EXPORT CRegistryAccess {
 public:
     static constexpr DWORD kBufferSize = 512;
 
@@ -44,7 +45,7 @@ private:
     DWORD m_nType = 0;
 };
 
-class CStoredSetting : public CRegistryAccess {
+class REPORTSHELL_EXPORT CStoredSetting : public CRegistryAccess {
 public:
     // The maker's key word comes from string 22409 of the about-box library.
     explicit CStoredSetting(LPCSTR aboutLibrary = "PavAbout.Dll");
@@ -115,11 +116,11 @@ private:
     bool writeFailed();
 };
 
-extern CStoredSetting* g_pStoredSetting;
+extern REPORTSHELL_EXPORT CStoredSetting* g_pStoredSetting;
 
 // The folder of the program file, ending with a separator.
-CString GetProgramFolder();
+REPORTSHELL_EXPORT CString GetProgramFolder();
 
 // The program-wide copy of the stored "hide empty tables" choice, which the
 // print code reads; the print dialog and the general preferences set it.
-extern int HideEmptyTablesFlag;
+extern REPORTSHELL_EXPORT int HideEmptyTablesFlag;

@@ -1,5 +1,6 @@
 // How report lengths in millimetres become device pixels.
 #pragma once
+#include "reportshell_export.h"
 
 // What an item is handed to draw with: the device's resolutions, the zoom
 // in percent and where the page's top-left corner lies on the device.
@@ -20,4 +21,4 @@ struct CReportDeviceMapping {
     int offsetY = 0;
 };
 
-CReportDeviceMapping& GetReportDeviceMapping();
+REPORTSHELL_EXPORT CReportDeviceMapping& GetReportDeviceMapping();

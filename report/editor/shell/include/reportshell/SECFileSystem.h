@@ -2,9 +2,10 @@
 // path: its file-name part and the time of the file.
 #pragma once
 #include <ctime>
+#include "reportshell_export.h"
 #include "afx/CString.h"
 
-class SECFileSystem {
+class REPORTSHELL_EXPORT SECFileSystem {
 public:
     virtual ~SECFileSystem() = default;
     // The part after the last separator (either kind), extension kept.

@@ -3,11 +3,12 @@
 // selected language, and the legend of the flags. A slow table.
 #pragma once
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 
 struct alarm_block_desc;
 
-class CTableAlarmList : public CRpTable {
+class REPORTTABLES_EXPORT CTableAlarmList : public CRpTable {
     DECLARE_SERIAL(CTableAlarmList)
 
 public:
@@ -35,4 +36,4 @@ private:
 };
 
 // "%d [sec]" or "%d [msec]" of an alarm block's update cycle code.
-CString AlarmUpdateCycleText(DWORD code);
+REPORTTABLES_EXPORT CString AlarmUpdateCycleText(DWORD code);

@@ -4,10 +4,11 @@
 // prints them.
 #pragma once
 
+#include "reporttables_export.h"
 #include "afx/TypedArrays.h"
 #include "reportlayout/CRpTable.h"
 
-class CTableCrossReference : public CRpTable {
+class REPORTTABLES_EXPORT CTableCrossReference : public CRpTable {
     DECLARE_SERIAL(CTableCrossReference)
 
 public:

@@ -3,12 +3,13 @@
 // communication settings.
 #pragma once
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 
 class CPLCDesc;
 class CNetPLCDesc;
 
-class CTablePLCSetup : public CRpTable {
+class REPORTTABLES_EXPORT CTablePLCSetup : public CRpTable {
 public:
     static constexpr int kKind = 16;
     CTablePLCSetup();

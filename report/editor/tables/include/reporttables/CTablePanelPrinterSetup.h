@@ -3,11 +3,12 @@
 // every report with its options, header and footer items and records.
 #pragma once
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 
 class CStringArray;
 
-class CTablePanelPrinterSetup : public CRpTable {
+class REPORTTABLES_EXPORT CTablePanelPrinterSetup : public CRpTable {
     DECLARE_SERIAL(CTablePanelPrinterSetup)
 
 public:

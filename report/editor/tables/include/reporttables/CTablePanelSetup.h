@@ -2,9 +2,10 @@
 // formats, time-outs and the network settings of the project's panel.
 #pragma once
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 
-class CTablePanelSetup : public CRpTable {
+class REPORTTABLES_EXPORT CTablePanelSetup : public CRpTable {
     DECLARE_SERIAL(CTablePanelSetup)
 
 public:
@@ -38,7 +39,7 @@ private:
 };
 
 // A setting printed as the no symbol: exactly the reader's "Disabled".
-bool IsDisabledSetting(const CString& text);
+REPORTTABLES_EXPORT bool IsDisabledSetting(const CString& text);
 
 // "B/W", "16", "256" or the high colour text for the panel's colour code.
 CString PanelColoursText(int code);

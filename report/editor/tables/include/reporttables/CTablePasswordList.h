@@ -2,9 +2,10 @@
 // active pages and seven rights as symbols; the password itself is masked.
 #pragma once
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 
-class CTablePasswordList : public CRpTable {
+class REPORTTABLES_EXPORT CTablePasswordList : public CRpTable {
     DECLARE_SERIAL(CTablePasswordList)
 
 public:

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 
 class CBasicItem;
@@ -24,7 +25,7 @@ struct CPreviewList {
     int panelPages = 0;
 };
 
-class CTableReportContents : public CRpTable {
+class REPORTTABLES_EXPORT CTableReportContents : public CRpTable {
     DECLARE_SERIAL(CTableReportContents)
 
 public:

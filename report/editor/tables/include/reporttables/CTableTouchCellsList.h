@@ -4,6 +4,7 @@
 // windows, every property of the instrument.
 #pragma once
 
+#include "reporttables_export.h"
 #include "afx/CString.h"
 #include "reportlayout/CRpTable.h"
 #include "win32ui/gdi.h"
@@ -12,9 +13,9 @@ class CTouchDesc;
 
 // "Face, 15pt, bold, italic" for a font; "Not specified" without a face.
 // The size in points is on an output device of `dpi` dots per inch.
-CString DescribeFont(const LOGFONT* font, int dpi);
+REPORTTABLES_EXPORT CString DescribeFont(const LOGFONT* font, int dpi);
 
-class CTableTouchCellsList : public CRpTable {
+class REPORTTABLES_EXPORT CTableTouchCellsList : public CRpTable {
     DECLARE_SERIAL(CTableTouchCellsList)
 
 public:

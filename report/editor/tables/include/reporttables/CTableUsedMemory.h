@@ -2,14 +2,15 @@
 // pictures, pages, touch cells and data fields.
 #pragma once
 
+#include "reporttables_export.h"
 #include "afx/CFile.h"
 #include "reportlayout/CRpTable.h"
 
 // The status of the project file the document loaded last; its size is 0
 // before any project was opened.
-CFileStatus& GetProjectFileStatus();
+REPORTTABLES_EXPORT CFileStatus& GetProjectFileStatus();
 
-class CTableUsedMemory : public CRpTable {
+class REPORTTABLES_EXPORT CTableUsedMemory : public CRpTable {
     DECLARE_SERIAL(CTableUsedMemory)
 
 public:

@@ -4,11 +4,12 @@
 // texts in every selected language and the pictures of a dynamic graph.
 #pragma once
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 
 class CVariableDesc;
 
-class CTableVariableList : public CRpTable {
+class REPORTTABLES_EXPORT CTableVariableList : public CRpTable {
     DECLARE_SERIAL(CTableVariableList)
 
 public:

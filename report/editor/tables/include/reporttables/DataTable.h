@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "reporttables_export.h"
 #include "afx/CString.h"
 #include "reportlayout/CRpTable.h"
 #include "win32/types.h"
@@ -17,22 +18,22 @@ inline constexpr char kNotLoadedText[] = "Data unavailable, project is not loade
 
 // The status line of the main frame, part 1 or 2; the shell sets the sink.
 using TableStatusSink = std::function<void(int part, const CString& text)>;
-void SetTableStatusSink(TableStatusSink sink);
-void SetStatusText(int part, const CString& text);
+REPORTTABLES_EXPORT void SetTableStatusSink(TableStatusSink sink);
+REPORTTABLES_EXPORT void SetStatusText(int part, const CString& text);
 
 // The name of a table kind: the editor's string 10010 + kind.
-CString GetTableTypeName(int kind);
+REPORTTABLES_EXPORT CString GetTableTypeName(int kind);
 
 // The yes and no symbols of the data tables, by style 0 to 3.
-UINT GetYesSymbolBitmap(int style);
-UINT GetNoSymbolBitmap(int style);
+REPORTTABLES_EXPORT UINT GetYesSymbolBitmap(int style);
+REPORTTABLES_EXPORT UINT GetNoSymbolBitmap(int style);
 // A style read from a template: a value without a symbol gives the table's default.
 int StoredSymbolStyle(BYTE stored, int defaultStyle);
 
 namespace datatable {
 
 // The project is there and bound to a decoded image.
-bool IsLoaded(CProject* project);
+REPORTTABLES_EXPORT bool IsLoaded(CProject* project);
 // Sets the title and posts ", " + title on part 1 of the status line.
 void PostTitle(CRpTable& table, const CString& title);
 // Every edge of every cell without a line.
@@ -50,7 +51,7 @@ void FinishSettings(CRpTable& table, int pageBreakAfter);
 // One more row of the last row's height; its index.
 int AppendRow(CRpTable& table);
 // " (name)" of the k-th selected language, or nothing (one language, the option off).
-CString LanguageSuffix(CProject& project, int k);
+REPORTTABLES_EXPORT CString LanguageSuffix(CProject& project, int k);
 // Appends one row per selected language and writes text(k) into `column`
 // of row k of the group; the first row of the group.
 int AppendLanguageRows(CRpTable& table, CProject& project, int column, const std::function<CString(int k)>& text);

@@ -3,6 +3,7 @@
 // left to the touch cells table.
 #pragma once
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 
 namespace keymacros {
@@ -19,7 +20,7 @@ int ListKeys(CRpTable& table, CProject& project);
 bool HasListedKey(CProject& project);
 }  // namespace keymacros
 
-class CTablePanelKeyMacros : public CRpTable {
+class REPORTTABLES_EXPORT CTablePanelKeyMacros : public CRpTable {
     DECLARE_SERIAL(CTablePanelKeyMacros)
 
 public:
@@ -35,7 +36,7 @@ private:
     int m_nPage = 0;
 };
 
-class CTableGlobalMacros : public CRpTable {
+class REPORTTABLES_EXPORT CTableGlobalMacros : public CRpTable {
     DECLARE_SERIAL(CTableGlobalMacros)
 
 public:

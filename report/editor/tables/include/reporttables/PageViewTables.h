@@ -7,10 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "reporttables_export.h"
 #include "afx/TypedArrays.h"
 #include "reportlayout/CRpTable.h"
 
-class CTableDraftPageView : public CRpTable {
+class REPORTTABLES_EXPORT CTableDraftPageView : public CRpTable {
     DECLARE_SERIAL(CTableDraftPageView)
 
 public:
@@ -55,7 +56,7 @@ private:
     CProject* m_pProject = nullptr;
 };
 
-class CTableMirakPageView : public CRpTable {
+class REPORTTABLES_EXPORT CTableMirakPageView : public CRpTable {
     DECLARE_SERIAL(CTableMirakPageView)
 
 public:

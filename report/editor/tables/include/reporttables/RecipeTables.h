@@ -3,9 +3,10 @@
 // set, grouped by data set, as a grid, or by field. Both are slow tables.
 #pragma once
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 
-class CTableRecipes : public CRpTable {
+class REPORTTABLES_EXPORT CTableRecipes : public CRpTable {
     DECLARE_SERIAL(CTableRecipes)
 
 public:
@@ -28,7 +29,7 @@ private:
     int m_nGroupingMode = kDefaultGrouping;
 };
 
-class CTableRecipesList : public CRpTable {
+class REPORTTABLES_EXPORT CTableRecipesList : public CRpTable {
     DECLARE_SERIAL(CTableRecipesList)
 
 public:

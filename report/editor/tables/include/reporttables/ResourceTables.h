@@ -3,9 +3,10 @@
 // pass-through settings and the reserved data areas.
 #pragma once
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 
-class CTablePanelResources : public CRpTable {
+class REPORTTABLES_EXPORT CTablePanelResources : public CRpTable {
     DECLARE_SERIAL(CTablePanelResources)
 
 public:
@@ -16,7 +17,7 @@ public:
 };
 
 // The pictures of one panel page; the display preview makes one per page.
-class CTablePicturesList : public CRpTable {
+class REPORTTABLES_EXPORT CTablePicturesList : public CRpTable {
     DECLARE_SERIAL(CTablePicturesList)
 
 public:
@@ -38,7 +39,7 @@ private:
 };
 
 // The project information fields marked for the table; it needs no project.
-class CTableProjectInformation : public CRpTable {
+class REPORTTABLES_EXPORT CTableProjectInformation : public CRpTable {
 public:
     static constexpr int kKind = 15;
     CTableProjectInformation();
@@ -46,7 +47,7 @@ public:
     BOOL CheckEmpty(CProject* project) override;
 };
 
-class CTableRemotePassThrough : public CRpTable {
+class REPORTTABLES_EXPORT CTableRemotePassThrough : public CRpTable {
     DECLARE_SERIAL(CTableRemotePassThrough)
 
 public:
@@ -60,7 +61,7 @@ private:
 };
 
 // Areas 0, 1, 2 and 4; the interlock mailbox (3) has a table of its own.
-class CTableReservedDataArea : public CRpTable {
+class REPORTTABLES_EXPORT CTableReservedDataArea : public CRpTable {
     DECLARE_SERIAL(CTableReservedDataArea)
 
 public:

@@ -3,9 +3,10 @@
 // and spacers the display preview places between its per-page tables.
 #pragma once
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 
-class CTablePavimoSetup : public CRpTable {
+class REPORTTABLES_EXPORT CTablePavimoSetup : public CRpTable {
     DECLARE_SERIAL(CTablePavimoSetup)
 
 public:
@@ -15,13 +16,13 @@ public:
 };
 
 // A table kind that lists nothing yet: its item builds the placeholder.
-class CTableMacroDefinitions : public CRpTable {
+class REPORTTABLES_EXPORT CTableMacroDefinitions : public CRpTable {
 public:
     CTableMacroDefinitions();
     void BuildPlaceholder();
 };
 
-class CTableDummy : public CRpTable {
+class REPORTTABLES_EXPORT CTableDummy : public CRpTable {
 public:
     enum Mode { kPageHeading = 0, kSpacer = 1, kShortPageHeading = 2 };
     // Refilled for every page the layout engine draws it on.

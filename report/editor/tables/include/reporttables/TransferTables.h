@@ -3,12 +3,13 @@
 // buffers.
 #pragma once
 
+#include "reporttables_export.h"
 #include "reportlayout/CRpTable.h"
 #include "rpproject/CProject.h"
 
 class CTouchDesc;
 
-class CTableDataTransfer : public CRpTable {
+class REPORTTABLES_EXPORT CTableDataTransfer : public CRpTable {
     DECLARE_SERIAL(CTableDataTransfer)
 
 public:
@@ -21,7 +22,7 @@ private:
     void writeJob(CProject& project, int job);
 };
 
-class CTableInterlockMailbox : public CRpTable {
+class REPORTTABLES_EXPORT CTableInterlockMailbox : public CRpTable {
     DECLARE_SERIAL(CTableInterlockMailbox)
 
 public:
@@ -38,12 +39,12 @@ public:
 
 // The rows of a used reserved area below its status or name row: reference,
 // update cycles and the settings its item mask names, in bit order.
-void AppendReservedAreaRows(CRpTable& table, const CProject::RDASectionData& area, float indent);
+REPORTTABLES_EXPORT void AppendReservedAreaRows(CRpTable& table, const CProject::RDASectionData& area, float indent);
 
 // The buffer's name in every language, as the project stores it.
 CString TrendBufferName(const CTouchDesc& buffer);
 
-class CTableNetworkConfiguration : public CRpTable {
+class REPORTTABLES_EXPORT CTableNetworkConfiguration : public CRpTable {
     DECLARE_SERIAL(CTableNetworkConfiguration)
 
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopccore_export.h"
 // A device's controller plug-in: the loaded module, the device's controller
 // setup with its node table, and the reference new tags start from.
 
@@ -15,9 +16,9 @@ class CDeviceDriver;
 // takes the result only when the user confirms. The dialog lives on the
 // window layer and the driver manager: the server registers it when it loads.
 using ControllerSetupDialogProc = BOOL (*)(CDeviceDriver& driver);
-void SetControllerSetupDialog(ControllerSetupDialogProc dialog);
+MIRNETOPCCORE_EXPORT void SetControllerSetupDialog(ControllerSetupDialogProc dialog);
 
-class CDeviceDriver : public CObject {
+class MIRNETOPCCORE_EXPORT CDeviceDriver : public CObject {
 public:
     // Loads "P32Mplc%03ld.dll" for the number.
     explicit CDeviceDriver(long number);

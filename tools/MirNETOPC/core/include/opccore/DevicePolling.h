@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopccore_export.h"
 // The block planner of a polling pass: tags of one panel area that lie close
 // together are read with one request. And the link that puts devices on the
 // network for the rest of the server.
@@ -23,7 +24,7 @@ struct CAreaKey {
 
 // The area key of a controller address record of the protocol. The record
 // holds at least 10 bytes.
-CAreaKey MirNETAreaKey(BYTE protocol, const BYTE* address);
+MIRNETOPCCORE_EXPORT CAreaKey MirNETAreaKey(BYTE protocol, const BYTE* address);
 // Whether a tag of the protocol may be read with others.
 bool MirNETMayShare(BYTE protocol, const BYTE* address);
 
@@ -72,10 +73,10 @@ struct CPollWorkArea {
 // Fills the descriptors and keys of the tags (at most kMaxTags, every one
 // with a controller reference), sorts the keys and packs the tags into
 // blocks. Callers hold the protocol lock while the tags are read here.
-void PlanBlocks(CPollWorkArea& area, const std::vector<OMirNETDemoTag*>& tags, BYTE protocol);
+MIRNETOPCCORE_EXPORT void PlanBlocks(CPollWorkArea& area, const std::vector<OMirNETDemoTag*>& tags, BYTE protocol);
 
 // Devices open, read and write through their MirNET sockets.
-class CMirNETDeviceLink : public CDeviceLink {
+class MIRNETOPCCORE_EXPORT CMirNETDeviceLink : public CDeviceLink {
 public:
     bool Open(ODevice& device) override { return device.Open(); }
     void ReadTags(ODevice& device, OTagList& tags, const std::atomic<LONG>* running) override;

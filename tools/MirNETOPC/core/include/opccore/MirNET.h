@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopccore_export.h"
 // A device's socket to its panel: MirNET requests go out over UDP and the
 // replies, received on the socket's own thread, wait in the reply table until
 // the requesting thread takes them by sequence number.
@@ -26,7 +27,7 @@ constexpr std::size_t kMirNETAddressBytes = 10;
 constexpr std::size_t kMirNETReplyHeader = 15;
 constexpr std::size_t kMirNETReplyData = 60;
 
-class CMirNET : public panellink::UdpSocket {
+class MIRNETOPCCORE_EXPORT CMirNET : public panellink::UdpSocket {
 public:
     CMirNET();
     ~CMirNET() override;
@@ -70,7 +71,7 @@ private:
     CRITICAL_SECTION m_SendLock;
 };
 
-class CTgMirNET : public CMirNET {
+class MIRNETOPCCORE_EXPORT CTgMirNET : public CMirNET {
 public:
     CTgMirNET() = default;
     // The receive thread calls into this object: it stops here, before the

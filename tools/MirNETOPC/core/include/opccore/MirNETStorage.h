@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopccore_export.h"
 // Replies of a device's panel that have arrived and wait for the thread that
 // sent the request, matched by sequence number.
 
@@ -14,7 +15,7 @@ struct CMirNETRequest {
     BYTE status = 0;
 };
 
-class CMirNETStorage {
+class MIRNETOPCCORE_EXPORT CMirNETStorage {
 public:
     static constexpr WORD kNoReply = 0xFF;
 

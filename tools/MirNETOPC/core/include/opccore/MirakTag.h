@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopccore_export.h"
 // Where a network tag's value lives in the panel's controller and how its raw
 // bytes map to an automation value.
 
@@ -37,7 +38,7 @@ private:
     WORD m_low = 0;
 };
 
-class CMirakTag : public CObject {
+class MIRNETOPCCORE_EXPORT CMirakTag : public CObject {
     DECLARE_SERIAL(CMirakTag)
 public:
     enum : BYTE { Bit = 0, Byte = 1, Word = 2, DoubleWord = 3, Text = 4 };

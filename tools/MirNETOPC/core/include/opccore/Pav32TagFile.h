@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopccore_export.h"
 // A device's copy of one tag database: dictionaries, their groups and their
 // tags, kept inside the server's configuration so that it still serves when
 // the database file is gone.
@@ -12,7 +13,7 @@ class CDeviceDriver;
 class CMirakTag;
 #include <vector>
 
-class CP32Tag : public CObject {
+class MIRNETOPCCORE_EXPORT CP32Tag : public CObject {
     DECLARE_SERIAL(CP32Tag)
 public:
     void Serialize(CArchive& ar) override;
@@ -24,7 +25,7 @@ public:
     CString m_Data_Format;
 };
 
-class CP32Group : public CObject {
+class MIRNETOPCCORE_EXPORT CP32Group : public CObject {
     DECLARE_SERIAL(CP32Group)
 public:
     void Serialize(CArchive& ar) override;
@@ -34,7 +35,7 @@ public:
     std::vector<std::unique_ptr<CP32Tag>> m_Tags;
 };
 
-class CP32Dict : public CObject {
+class MIRNETOPCCORE_EXPORT CP32Dict : public CObject {
     DECLARE_SERIAL(CP32Dict)
 public:
     void Serialize(CArchive& ar) override;
@@ -54,9 +55,9 @@ using TagDictionaries = std::vector<std::unique_ptr<CP32Dict>>;
 // core does not link: the server registers its reader when it loads, and
 // without one no database can be opened.
 using TagDatabaseReader = bool (*)(const CString& path, TagDictionaries& dictionaries);
-void SetTagDatabaseReader(TagDatabaseReader reader);
+MIRNETOPCCORE_EXPORT void SetTagDatabaseReader(TagDatabaseReader reader);
 
-class CPav32TagFile : public CObject {
+class MIRNETOPCCORE_EXPORT CPav32TagFile : public CObject {
     DECLARE_SERIAL(CPav32TagFile)
 public:
     ~CPav32TagFile() override { RemoveAll(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopccore_export.h"
 // Every critical section of the server is entered and left through CSafeLock,
 // which, with lock checking on, remembers who holds what and reports a wait
 // that looks like a dead lock. The settings and the held-lock table belong to
@@ -10,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-class CServerDiagnostics {
+class MIRNETOPCCORE_EXPORT CServerDiagnostics {
 public:
     CServerDiagnostics();
     ~CServerDiagnostics();
@@ -55,7 +56,7 @@ private:
     CString m_strToldPath;  // the log last said to be unwritable
 };
 
-class CSafeLock {
+class MIRNETOPCCORE_EXPORT CSafeLock {
 public:
     // Without installed diagnostics Lock enters the section plainly.
     static void Lock(CRITICAL_SECTION* section, const char* source, int line);

@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopccore_export.h"
 // What the parts of the server share for the life of the process: the
 // document and protocol locks, the count of COM objects that clients hold,
 // optimized mode, the time of the last poll-list addition and the panel link
@@ -23,7 +24,7 @@ public:
     virtual bool WriteTag(ODevice&, OTag&, const VARIANT&) { return false; }
 };
 
-class CServerState {
+class MIRNETOPCCORE_EXPORT CServerState {
 public:
     static CServerState& Get();
 

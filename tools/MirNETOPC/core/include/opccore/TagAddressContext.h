@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopccore_export.h"
 // The field-dialog context in which a controller plug-in edits a tag's
 // controller address: the context and everything it points at live in blocks
 // of the 32-bit address space, so the plug-in can follow its pointers.
@@ -11,7 +12,7 @@
 class CDeviceDriver;
 class CMirakTag;
 
-class CTagAddressContext {
+class MIRNETOPCCORE_EXPORT CTagAddressContext {
 public:
     // Prepares the field-record copy of the reference and the context over it.
     CTagAddressContext(CDeviceDriver& driver, const CMirakTag& reference);
@@ -36,4 +37,4 @@ private:
 // The window part of the server shows the address sheet over the context:
 // IDOK when the user confirmed. Without it nothing can be edited.
 using TagAddressSheetProc = INT_PTR (*)(CDeviceDriver& driver, CTagAddressContext& context);
-void SetTagAddressSheet(TagAddressSheetProc sheet);
+MIRNETOPCCORE_EXPORT void SetTagAddressSheet(TagAddressSheetProc sheet);

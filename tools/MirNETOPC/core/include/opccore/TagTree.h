@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopccore_export.h"
 // The server's tree: a root group whose children are devices (panels on the
 // network); devices and groups hold tags and sub-groups. A tag's item
 // identifier is its dotted path, so no name in the tree holds a dot.
@@ -34,7 +35,7 @@ constexpr WORD kQualityUncertain = 0x40;
 constexpr WORD kQualityGood = 0xC0;
 
 // The current time as a FILETIME (100 ns units since 1601, UTC).
-FILETIME CurrentFileTime();
+MIRNETOPCCORE_EXPORT FILETIME CurrentFileTime();
 
 // The node word's high byte as the stored description carries it: 0x10 the
 // first, 0x20 the second node of a double-protocol panel.
@@ -46,7 +47,7 @@ WORD StripDprotoPrefix(CString& description);
 // Reads one new object of exactly `expected` (a subclass is refused too); the
 // caller owns it. A reference to an object read before would give it two
 // owners and is refused, as is a null entry.
-CObject* ReadOwnedObject(CArchive& ar, const CRuntimeClass* expected);
+MIRNETOPCCORE_EXPORT CObject* ReadOwnedObject(CArchive& ar, const CRuntimeClass* expected);
 
 // An object list the way CObList stores it: a count, then the objects.
 template <typename T>
@@ -69,7 +70,7 @@ std::vector<std::unique_ptr<T>> LoadObjectList(CArchive& ar, const CRuntimeClass
     return items;
 }
 
-class OTagGroup : public CObject {
+class MIRNETOPCCORE_EXPORT OTagGroup : public CObject {
     DECLARE_SERIAL(OTagGroup)
 public:
     OTagGroup();
@@ -134,7 +135,7 @@ public:
     std::unique_ptr<CDeviceDriver> m_pDriver;
 };
 
-class ODevice : public OTagGroup {
+class MIRNETOPCCORE_EXPORT ODevice : public OTagGroup {
     DECLARE_SERIAL(ODevice)
 public:
     ODevice();
@@ -186,7 +187,7 @@ private:
     std::mutex m_WorkAreaMutex;
 };
 
-class OTag : public CObject {
+class MIRNETOPCCORE_EXPORT OTag : public CObject {
     DECLARE_SERIAL(OTag)
 public:
     OTag();
@@ -217,7 +218,7 @@ public:
     WORD m_nItemCount = 0;
 };
 
-class OMirNETDemoTag : public OTag {
+class MIRNETOPCCORE_EXPORT OMirNETDemoTag : public OTag {
     DECLARE_SERIAL(OMirNETDemoTag)
 public:
     OMirNETDemoTag() = default;

@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopcserver_export.h"
 // The server's COM identity: its registry entries and category membership,
 // the class object through which clients create server objects, the thread
 // that offers that class object, and the notice every COM object of the
@@ -11,10 +12,10 @@
 // WM_USER + 50: wParam 0 for one more live object or LockServer, 1 for one less.
 #define WM_SERVERLOCK 0x0432
 
-extern const CLSID CLSID_MirNETOPC;
+extern MIRNETOPCSERVER_EXPORT const CLSID CLSID_MirNETOPC;
 
 // The clipboard formats of the data-advise protocol, registered once at start.
-struct COPCClipboardFormats {
+struct MIRNETOPCSERVER_EXPORT COPCClipboardFormats {
     UINT cfData = 0;
     UINT cfDataTime = 0;
     UINT cfWriteComplete = 0;
@@ -27,17 +28,17 @@ struct COPCClipboardFormats {
 void ServerLockNotice(bool lock);
 
 // modulePath is the program's full path, as LocalServer32 will carry it.
-HRESULT RegisterServer(const CString& modulePath);
-HRESULT UnregisterServer(const CString& modulePath);
+MIRNETOPCSERVER_EXPORT HRESULT RegisterServer(const CString& modulePath);
+MIRNETOPCSERVER_EXPORT HRESULT UnregisterServer(const CString& modulePath);
 // The message box "COM Error" for a failure code.
 void ShowComError(HRESULT hr);
 
 // The instance creator of the server class.
-HRESULT CreateServerInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv);
+MIRNETOPCSERVER_EXPORT HRESULT CreateServerInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv);
 
 using ServerInstanceCreator = HRESULT (*)(IUnknown*, REFIID, void**);
 
-class CServerClassFactory final : public IClassFactory {
+class MIRNETOPCSERVER_EXPORT CServerClassFactory final : public IClassFactory {
 public:
     // Allocates a factory for the creator and queries it for riid; on failure
     // nothing is left behind.
@@ -59,4 +60,4 @@ private:
 // The COM thread: joins the multithreaded apartment, offers the class object
 // for local-server use, runs a message loop until WM_QUIT and revokes it.
 // Returns 0, or the failure of the COM initialisation.
-DWORD ComThreadProc(LPVOID application);
+MIRNETOPCSERVER_EXPORT DWORD ComThreadProc(LPVOID application);

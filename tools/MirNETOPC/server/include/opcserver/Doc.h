@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopcserver_export.h"
 // The server's one document: the tag tree with its devices, the commands
 // that change it, the monitor that shows live values of the current group,
 // and the look-ups the OPC objects make.
@@ -22,7 +23,7 @@ enum : LPARAM {
     kHintCleared = 5,   // the tree was emptied
 };
 
-class CDoc : public CDocument {
+class MIRNETOPCSERVER_EXPORT CDoc : public CDocument {
     DECLARE_SERIAL(CDoc)
 public:
     CDoc();
@@ -121,6 +122,6 @@ private:
 
 // The server's message boxes: owned by the main window, captioned with the
 // application's name.
-int ServerMessage(const CString& text, UINT type);
+MIRNETOPCSERVER_EXPORT int ServerMessage(const CString& text, UINT type);
 // A text of the server's string table.
-CString ServerString(UINT id);
+MIRNETOPCSERVER_EXPORT CString ServerString(UINT id);

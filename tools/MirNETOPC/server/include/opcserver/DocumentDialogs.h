@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopcserver_export.h"
 // The dialogs the document's commands open. They hold what the commands
 // need: the values the user edits and the step that applies them.
 
@@ -20,7 +21,7 @@ class CDoc;
 // database. A plug-in chosen here becomes the device's only through Apply:
 // the dialog owns the driver object it made until then, so Cancel leaves the
 // device with its own.
-class CDeviceDialog : public CDialog {
+class MIRNETOPCSERVER_EXPORT CDeviceDialog : public CDialog {
 public:
     // Copies the device under the document lock.
     CDeviceDialog(ODevice* device, CDoc* document, CWnd* parent = nullptr);
@@ -75,7 +76,7 @@ private:
     ODevice* m_pDevice;
 };
 
-class CGroupDialog : public CDialog {
+class MIRNETOPCSERVER_EXPORT CGroupDialog : public CDialog {
 public:
     CGroupDialog(OTagGroup* group, CWnd* parent = nullptr);
     CString m_strName;
@@ -87,7 +88,7 @@ protected:
 // A tag without a tag-file reference: name, description, controller address
 // and whether it carries numbers or a text of a given length. It works on a
 // copy of the tag's reference; only Apply touches the tag.
-class CTagDialog : public CDialog {
+class MIRNETOPCSERVER_EXPORT CTagDialog : public CDialog {
 public:
     CTagDialog(OMirNETDemoTag* tag, CDoc* document, CWnd* parent = nullptr);
     // Gives the tag the dialog's values; its type and value follow the
@@ -121,7 +122,7 @@ private:
 
 // Tags chosen from the tag-file copy of the current group's device, in a tree
 // of the dictionaries made for the device's plug-in.
-class CPav32TagDlg : public CDialog {
+class MIRNETOPCSERVER_EXPORT CPav32TagDlg : public CDialog {
 public:
     CPav32TagDlg(OMirNETDemoTag* tag, CDoc* document, CWnd* parent = nullptr);
 
@@ -155,7 +156,7 @@ private:
 };
 
 // A pasted tag meets one of the same name: rename, overwrite, skip, cancel.
-class CCopyTagDialog : public CDialog {
+class MIRNETOPCSERVER_EXPORT CCopyTagDialog : public CDialog {
 public:
     CCopyTagDialog(OMirNETDemoTag* newTag, OMirNETDemoTag* existing, CWnd* parent = nullptr);
     CString m_strNewName;
@@ -173,7 +174,7 @@ private:
 };
 
 // Numbered copies of a tag: the opener sets the values before running it.
-class CMultiplyDialog : public CDialog {
+class MIRNETOPCSERVER_EXPORT CMultiplyDialog : public CDialog {
 public:
     explicit CMultiplyDialog(CWnd* parent = nullptr);
     CString m_strBaseName;
@@ -189,7 +190,7 @@ protected:
 
 // Finds the tags of a device addressed to one controller node and gives them
 // another, chosen from the driver's node table.
-class CConvertNodeDialog : public CDialog {
+class MIRNETOPCSERVER_EXPORT CConvertNodeDialog : public CDialog {
 public:
     explicit CConvertNodeDialog(CDeviceDriver* driver, CWnd* parent = nullptr);
     UINT m_nFromNode = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopcserver_export.h"
 // The OPC server object one client gets: it owns the client's groups,
 // reports the server's status and offers the shutdown connection point.
 
@@ -16,7 +17,7 @@
 
 class OTagGroup;
 
-class COPCServer final : public IOPCItemProperties,
+class MIRNETOPCSERVER_EXPORT COPCServer final : public IOPCItemProperties,
                          public IOPCCommon,
                          public IConnectionPointContainer,
                          public IOPCServer,

@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopcserver_export.h"
 // The sheet in which the server edits a tag's controller address: the
 // plug-in's field dialog on the page "General", and the node page when the
 // device's driver addresses several controllers.
@@ -33,4 +34,4 @@ private:
 // Runs the sheet over the context the driver prepared; IDOK when confirmed.
 class CDeviceDriver;
 class CTagAddressContext;
-INT_PTR RunTagAddressSheet(CDeviceDriver& driver, CTagAddressContext& context);
+MIRNETOPCSERVER_EXPORT INT_PTR RunTagAddressSheet(CDeviceDriver& driver, CTagAddressContext& context);

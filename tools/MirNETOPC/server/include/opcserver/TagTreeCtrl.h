@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopcserver_export.h"
 // The tree of a device's tag file: dictionaries, their groups and tags, for
 // one controller plug-in; and the variant in which Ctrl and Shift clicks
 // select several tags of one group.
@@ -9,7 +10,7 @@
 
 #include <vector>
 
-class CTagTreeCtrl : public CTreeCtrl {
+class MIRNETOPCSERVER_EXPORT CTagTreeCtrl : public CTreeCtrl {
 public:
     // Shows the dictionaries made for the plug-in file (whatever the case)
     // with their groups and tags; the item of the named tag (exact case, the
@@ -18,7 +19,7 @@ public:
                    const CString& dllName);
 };
 
-class CMultiSelTreeCtrl : public CTagTreeCtrl {
+class MIRNETOPCSERVER_EXPORT CMultiSelTreeCtrl : public CTagTreeCtrl {
 public:
     // The control identifier its selection notices carry.
     static constexpr UINT kNoticeId = 1001;

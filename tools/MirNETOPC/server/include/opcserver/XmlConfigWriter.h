@@ -1,4 +1,5 @@
 #pragma once
+#include "mirnetopcserver_export.h"
 // The configuration as the XML file the OPC configurator reads: devices,
 // their groups as folders and their tags as data items, one element per
 // line group, lines ending in CR LF.
@@ -10,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-class CXmlConfigWriter {
+class MIRNETOPCSERVER_EXPORT CXmlConfigWriter {
 public:
     CXmlConfigWriter(const CString& path, OTagGroup* root);
     // 1 when the file was made and written whole; 0 when it could not be

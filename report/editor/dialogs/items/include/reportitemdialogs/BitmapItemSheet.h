@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "reportitemdialogs_export.h"
 #include "afxui/afxwin.h"
 #include "reportitemdialogs/LengthField.h"
 #include "reportlayout/ContentItems.h"
@@ -25,12 +26,12 @@ struct PictureSize {
 // The size after one dimension was asked to become `wanted`: within its
 // bound and at least 0.1 mm, and with the ratio locked the other dimension
 // follows, the two kept within both bounds.
-PictureSize ResizePicture(PictureSize now, bool heightAsked, float wanted, bool lockRatio, PictureSize bounds);
+REPORTITEMDIALOGS_EXPORT PictureSize ResizePicture(PictureSize now, bool heightAsked, float wanted, bool lockRatio, PictureSize bounds);
 
 // The text that describes alignment 1 to 9 (0: "User defined").
-CString DescribeAlignment(int alignment, int horizontalFrom, int verticalFrom);
+REPORTITEMDIALOGS_EXPORT CString DescribeAlignment(int alignment, int horizontalFrom, int verticalFrom);
 
-class CBitmapPropFile : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CBitmapPropFile : public CPropertyPage {
     DECLARE_DYNAMIC(CBitmapPropFile)
 
 public:
@@ -52,7 +53,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CBitmapPropSize : public WithLengthFields<CPropertyPage> {
+class REPORTITEMDIALOGS_EXPORT CBitmapPropSize : public WithLengthFields<CPropertyPage> {
     DECLARE_DYNAMIC(CBitmapPropSize)
 
 public:
@@ -74,7 +75,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CBitmapPropPosition : public WithLengthFields<CPropertyPage> {
+class REPORTITEMDIALOGS_EXPORT CBitmapPropPosition : public WithLengthFields<CPropertyPage> {
     DECLARE_DYNAMIC(CBitmapPropPosition)
 
 public:
@@ -95,7 +96,7 @@ protected:
     std::unique_ptr<itemdialogs::PictureSet> m_pPictures;
 };
 
-class CBitmapPropertiesDialog : public CPropertySheet {
+class REPORTITEMDIALOGS_EXPORT CBitmapPropertiesDialog : public CPropertySheet {
     DECLARE_DYNAMIC(CBitmapPropertiesDialog)
 
 public:

@@ -1,9 +1,10 @@
 // Asks which kind of item the tree inserts into a band.
 #pragma once
 
+#include "reportitemdialogs_export.h"
 #include "afxui/afxwin.h"
 
-class CItemsDialog : public CDialog {
+class REPORTITEMDIALOGS_EXPORT CItemsDialog : public CDialog {
     DECLARE_DYNAMIC(CItemsDialog)
 
 public:

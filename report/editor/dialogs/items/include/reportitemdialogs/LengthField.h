@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "reportitemdialogs_export.h"
 #include "afx/CString.h"
 #include "afxui/afxwin.h"
 
@@ -39,21 +40,21 @@ extern const LengthRule kLengthRules[6];
 
 // A limit that comes out negative (an item or the bands larger than the
 // page) is 0.
-LengthLimits LimitsFor(LengthKind kind, float extent, float taken);
+REPORTITEMDIALOGS_EXPORT LengthLimits LimitsFor(LengthKind kind, float extent, float taken);
 
 // The typed value within the limits.
-float ClampTyped(float value, const LengthLimits& limits);
+REPORTITEMDIALOGS_EXPORT float ClampTyped(float value, const LengthLimits& limits);
 // One spin notification's result; delta < 0 is the up arrow.
-float SpinLength(float value, int delta, const LengthLimits& limits);
+REPORTITEMDIALOGS_EXPORT float SpinLength(float value, int delta, const LengthLimits& limits);
 // The leading number of the text, in the C locale whatever the user's; false
 // when the text does not start with one.
-bool ReadLength(const CString& text, float& value);
+REPORTITEMDIALOGS_EXPORT bool ReadLength(const CString& text, float& value);
 // "12.5 mm" in the editor's unit.
-CString FormatLength(float value);
+REPORTITEMDIALOGS_EXPORT CString FormatLength(float value);
 
 // The length fields of one dialog or page, which routes its edit and spin
 // notifications here.
-class LengthFields {
+class REPORTITEMDIALOGS_EXPORT LengthFields {
 public:
     using Limits = std::function<LengthLimits()>;
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "reportitemdialogs_export.h"
 #include "afxui/afxwin.h"
 #include "reportitemdialogs/LengthField.h"
 #include "reportlayout/ContentItems.h"
@@ -16,11 +17,11 @@ class PictureSet;
 
 // A typed thickness: at most two characters read as a C integer, then
 // within 0 to 10; false when the text holds no number.
-bool ReadLineThickness(const CString& text, int& thickness);
+REPORTITEMDIALOGS_EXPORT bool ReadLineThickness(const CString& text, int& thickness);
 // One spin step: up to 10 at most, down to 1 at least.
-int SpinLineThickness(int thickness, bool up);
+REPORTITEMDIALOGS_EXPORT int SpinLineThickness(int thickness, bool up);
 
-class CLineTypePage : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CLineTypePage : public CPropertyPage {
     DECLARE_DYNAMIC(CLineTypePage)
 
 public:
@@ -65,7 +66,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CLinePositionPage : public WithLengthFields<CPropertyPage> {
+class REPORTITEMDIALOGS_EXPORT CLinePositionPage : public WithLengthFields<CPropertyPage> {
     DECLARE_DYNAMIC(CLinePositionPage)
 
 public:
@@ -86,7 +87,7 @@ protected:
     std::unique_ptr<itemdialogs::PictureSet> m_pPictures;
 };
 
-class CLineBoxProperty : public CPropertySheet {
+class REPORTITEMDIALOGS_EXPORT CLineBoxProperty : public CPropertySheet {
     DECLARE_DYNAMIC(CLineBoxProperty)
 
 public:

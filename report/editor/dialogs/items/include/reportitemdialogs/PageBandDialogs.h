@@ -5,11 +5,12 @@
 // tree's nodes; Cancel writes nothing.
 #pragma once
 
+#include "reportitemdialogs_export.h"
 #include "afxui/afxwin.h"
 #include "reportitemdialogs/LengthField.h"
 #include "reportlayout/ReportTree.h"
 
-class CPagePropertiesDialog : public WithLengthFields<CDialog> {
+class REPORTITEMDIALOGS_EXPORT CPagePropertiesDialog : public WithLengthFields<CDialog> {
     DECLARE_DYNAMIC(CPagePropertiesDialog)
 
 public:
@@ -37,7 +38,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CReportHeadFootProperties : public WithLengthFields<CDialog> {
+class REPORTITEMDIALOGS_EXPORT CReportHeadFootProperties : public WithLengthFields<CDialog> {
     DECLARE_DYNAMIC(CReportHeadFootProperties)
 
 public:
@@ -56,7 +57,7 @@ protected:
     float m_fHeader = 0, m_fFooter = 0;
 };
 
-class CSectionHeadFootProperties : public WithLengthFields<CDialog> {
+class REPORTITEMDIALOGS_EXPORT CSectionHeadFootProperties : public WithLengthFields<CDialog> {
     DECLARE_DYNAMIC(CSectionHeadFootProperties)
 
 public:
@@ -89,6 +90,6 @@ protected:
 };
 
 // The band of the kind on the page, or null.
-CElement* FindBand(const CPage* page, int kind);
+REPORTITEMDIALOGS_EXPORT CElement* FindBand(const CPage* page, int kind);
 // The report's header-and-footer page: the last page of its last section.
-CPage* ReportHeadFootPage(const CReport* report);
+REPORTITEMDIALOGS_EXPORT CPage* ReportHeadFootPage(const CReport* report);

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "reportitemdialogs_export.h"
 #include "afxui/CPropertySheet.h"
 
 class CStoredSetting;
 class CDeviceInfo;
 
 // Default time and date formats and the options of printing and viewing.
-class CPrefDlgGeneral : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CPrefDlgGeneral : public CPropertyPage {
     DECLARE_DYNAMIC(CPrefDlgGeneral)
 
 public:
@@ -31,7 +32,7 @@ protected:
 // The "*.tpl" files of a folder, names only, sorted by name.
 std::vector<std::string> ListTemplates(const std::string& folder);
 
-class CPrefDlgInitDirs : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CPrefDlgInitDirs : public CPropertyPage {
     DECLARE_DYNAMIC(CPrefDlgInitDirs)
 
 public:
@@ -68,7 +69,7 @@ protected:
 
 // The printer's papers with the chosen one's size in the editor's unit and
 // a drawn preview. Orientation and paper reach the printer at once.
-class CPrefDlgPaper : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CPrefDlgPaper : public CPropertyPage {
     DECLARE_DYNAMIC(CPrefDlgPaper)
 
 public:

@@ -2,6 +2,7 @@
 // the property dialog of the object its node stands for, on that object.
 #pragma once
 
+#include "reportitemdialogs_export.h"
 #include "afxui/afxwin.h"
 
 // Commands of the tree's context menus.
@@ -17,4 +18,4 @@ constexpr UINT ID_LINE_PROPERTIES = 449;
 // Runs the dialog of the node's object for the command; the dialog's result,
 // or IDCANCEL when the command does not fit the node (a band of a kind
 // without a dialog opens nothing).
-INT_PTR RunPropertiesCommand(UINT command, CTreeCtrl& tree, HTREEITEM node, CWnd* parent = nullptr);
+REPORTITEMDIALOGS_EXPORT INT_PTR RunPropertiesCommand(UINT command, CTreeCtrl& tree, HTREEITEM node, CWnd* parent = nullptr);

@@ -4,6 +4,7 @@
 // is made; with none registered the notices go nowhere.
 #pragma once
 
+#include "reportitemdialogs_export.h"
 #include "win32ui/windows.h"
 
 // Lays the displayed page out again and repaints (wParam 0; lParam flags below).
@@ -13,11 +14,11 @@ constexpr LPARAM kRecomputeScrollSize = 2;
 // Selects the next tree node and the current one again, so its label is redrawn.
 constexpr UINT WM_REDRAW_TREE_NODE = 9234;
 
-void SetLayoutViewWindow(HWND window);
-HWND GetLayoutViewWindow();
-void SetStructureWindow(HWND window);
-HWND GetStructureWindow();
+REPORTITEMDIALOGS_EXPORT void SetLayoutViewWindow(HWND window);
+REPORTITEMDIALOGS_EXPORT HWND GetLayoutViewWindow();
+REPORTITEMDIALOGS_EXPORT void SetStructureWindow(HWND window);
+REPORTITEMDIALOGS_EXPORT HWND GetStructureWindow();
 
 // SendMessage to the window when one is registered.
-void RelayoutReport(LPARAM flags);
+REPORTITEMDIALOGS_EXPORT void RelayoutReport(LPARAM flags);
 void RedrawTreeNode();

@@ -7,25 +7,26 @@
 #include <ctime>
 #include <functional>
 
+#include "reportitemdialogs_export.h"
 #include "afxui/afxwin.h"
 #include "reportlayout/ContentItems.h"
 
 // The moment the style samples show; the system clock unless replaced
 // (an empty function puts the system clock back).
-void SetStyleSampleClock(std::function<std::time_t()> clock);
+REPORTITEMDIALOGS_EXPORT void SetStyleSampleClock(std::function<std::time_t()> clock);
 
 // The current local date (or time) in the style with the separator; an
 // unknown style gives the empty text.
-CString FormatDateStyle(int style, const CString& separator);
-CString FormatTimeStyle(int style, const CString& separator);
+REPORTITEMDIALOGS_EXPORT CString FormatDateStyle(int style, const CString& separator);
+REPORTITEMDIALOGS_EXPORT CString FormatTimeStyle(int style, const CString& separator);
 // Empties the list and adds every style of the current moment, dates
 // with "/" and times with ":" between their numbers.
-void FillDateStyleCombo(CComboBox* list);
-void FillTimeStyleCombo(CComboBox* list);
+REPORTITEMDIALOGS_EXPORT void FillDateStyleCombo(CComboBox* list);
+REPORTITEMDIALOGS_EXPORT void FillTimeStyleCombo(CComboBox* list);
 
 // Kind, style and separator of a date item. Each change reaches the item at
 // once, so Cancel keeps what was chosen.
-class CDatePropertiesDialog : public CDialog {
+class REPORTITEMDIALOGS_EXPORT CDatePropertiesDialog : public CDialog {
     DECLARE_DYNAMIC(CDatePropertiesDialog)
 
 public:
@@ -51,7 +52,7 @@ protected:
 };
 
 // Kind, style and separator of a time item, written at once as for dates.
-class CTimePropertiesDialog : public CDialog {
+class REPORTITEMDIALOGS_EXPORT CTimePropertiesDialog : public CDialog {
     DECLARE_DYNAMIC(CTimePropertiesDialog)
 
 public:
@@ -78,7 +79,7 @@ protected:
 // Which pages a page number counts (the report's or the section's) and
 // whether it shows the total or the current page. The caller copies the
 // item's values in and writes them back after OK.
-class CPagenumPropertiesDialog : public CDialog {
+class REPORTITEMDIALOGS_EXPORT CPagenumPropertiesDialog : public CDialog {
     DECLARE_DYNAMIC(CPagenumPropertiesDialog)
 
 public:

@@ -6,11 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "reportitemdialogs_export.h"
 #include "afxui/SECSplashWnd.h"
 #include "afxui/afxwin.h"
 
 // Last used template (0), a new one (1) or an existing one (2), each with its tip.
-class CStartDialog : public CDialog {
+class REPORTITEMDIALOGS_EXPORT CStartDialog : public CDialog {
     DECLARE_DYNAMIC(CStartDialog)
 
 public:
@@ -35,7 +36,7 @@ protected:
 // The program's splash (SECSplashWnd): the report editor's picture with the
 // title and the version over it. At start-up it closes itself after 750 ms;
 // kept open (the about command) it waits for a key or a click.
-class CSplashWnd {
+class REPORTITEMDIALOGS_EXPORT CSplashWnd {
 public:
     static void EnableSplashScreen(BOOL enable) { SECSplashWnd::Enable(enable); }
     // Version, two texts for other windows, and the title.
@@ -50,7 +51,7 @@ public:
 
 // Three lines of what the report builder is doing; it has no caption and
 // lives for one build.
-class CLoadingProgressDlg : public CDialog {
+class REPORTITEMDIALOGS_EXPORT CLoadingProgressDlg : public CDialog {
     DECLARE_DYNAMIC(CLoadingProgressDlg)
 
 public:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "reportitemdialogs_export.h"
 #include "afxui/CPropertySheet.h"
 #include "afxui/afxwin.h"
 class CRpTable;
@@ -21,10 +22,10 @@ inline constexpr int kOfferedTableCodes[] = {200, 201, 202, 203, 205, 206, 208, 
                                              211, 212, 213, 214, 215, 218, 219, 216};
 inline constexpr int kOfferedTableCount = static_cast<int>(std::size(kOfferedTableCodes));
 // The code of a list index; -1 outside the list.
-int OfferedTableCode(int index);
+REPORTITEMDIALOGS_EXPORT int OfferedTableCode(int index);
 
 // Picks one table kind, or asks for all of them ("Insert &all").
-class CTableSelectDialog : public CDialog {
+class REPORTITEMDIALOGS_EXPORT CTableSelectDialog : public CDialog {
     DECLARE_DYNAMIC(CTableSelectDialog)
 
 public:
@@ -46,7 +47,7 @@ protected:
 
 // Where a table stands on the page, how wide it is and whether a page break
 // follows each data set. Written to the table on OK.
-class CTablePropertiesDialog : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CTablePropertiesDialog : public CPropertyPage {
     DECLARE_DYNAMIC(CTablePropertiesDialog)
 
 public:
@@ -86,7 +87,7 @@ struct PageViewDataSets {
     int layout = 1;
 };
 
-class CPageViewDataSets : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CPageViewDataSets : public CPropertyPage {
     DECLARE_DYNAMIC(CPageViewDataSets)
 
 public:
@@ -108,7 +109,7 @@ protected:
 
 // The panel pages of a loaded project, in page order, each marked when it
 // is printed; kept while the program runs.
-class CPanelPageList {
+class REPORTITEMDIALOGS_EXPORT CPanelPageList {
 public:
     struct Entry {
         std::string name;
@@ -126,7 +127,7 @@ public:
 
 // Moves panel pages between the available and the selected list; every
 // change reaches the list at once.
-class CPageViewMirakPages : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CPageViewMirakPages : public CPropertyPage {
     DECLARE_DYNAMIC(CPageViewMirakPages)
 
 public:

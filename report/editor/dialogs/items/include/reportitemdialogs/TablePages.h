@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "reportitemdialogs_export.h"
 #include "afxui/CPropertySheet.h"
 
 class CProject;
@@ -15,7 +16,7 @@ class PictureSet;
 }
 
 // The mark styles (0 to 3) of yes and no values, as picture radio buttons.
-class CChechMarksPage : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CChechMarksPage : public CPropertyPage {
     DECLARE_DYNAMIC(CChechMarksPage)
 
 public:
@@ -35,7 +36,7 @@ protected:
 };
 
 // Whether the cross reference lists its references sorted by name.
-class CCrossRefPropDlg : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CCrossRefPropDlg : public CPropertyPage {
     DECLARE_DYNAMIC(CCrossRefPropDlg)
 
 public:
@@ -47,7 +48,7 @@ public:
 
 // Thumbnails per row (index 0, 1, 2 for two, three, four) and which page
 // sets the draft pages view shows; at least one set stays shown.
-class CDraftViewPropertiesPage : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CDraftViewPropertiesPage : public CPropertyPage {
     DECLARE_DYNAMIC(CDraftViewPropertiesPage)
 
 public:
@@ -70,7 +71,7 @@ protected:
 // Which special panel pages the panel page picture table prints: nine
 // pages by number and "All special pages". A box whose page the loaded
 // project lacks cannot be set.
-class CSpecialMirPGPage : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CSpecialMirPGPage : public CPropertyPage {
     DECLARE_DYNAMIC(CSpecialMirPGPage)
 
 public:

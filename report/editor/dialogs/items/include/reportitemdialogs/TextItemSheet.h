@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "reportitemdialogs_export.h"
 #include "afxui/afxwin.h"
 #include "reportitemdialogs/LengthField.h"
 #include "reportlayout/ContentItems.h"
@@ -18,7 +19,7 @@ class PictureSet;
 // The text, its alignment, font and colours, a project field in its place
 // and a named style. The field, the field-name box and the style reach the
 // item at once; the rest in OK.
-class CFontPage : public CPropertyPage {
+class REPORTITEMDIALOGS_EXPORT CFontPage : public CPropertyPage {
     DECLARE_DYNAMIC(CFontPage)
 
 public:
@@ -83,7 +84,7 @@ protected:
 
 // Where the cell lies, or the alignment locks that place it within its band.
 // Leaving the page for another one already writes the position.
-class CPositionPage : public WithLengthFields<CPropertyPage> {
+class REPORTITEMDIALOGS_EXPORT CPositionPage : public WithLengthFields<CPropertyPage> {
     DECLARE_DYNAMIC(CPositionPage)
 
 public:
@@ -130,7 +131,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CBoxProperty : public CPropertySheet {
+class REPORTITEMDIALOGS_EXPORT CBoxProperty : public CPropertySheet {
     DECLARE_DYNAMIC(CBoxProperty)
 
 public:
