@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform_imaging_export.h"
+
 namespace imaging {
 
 // What the program `command[0]` (with the arguments after it) writes on its
@@ -19,7 +21,7 @@ namespace imaging {
 // be started, fails, crashes, runs past the time limit, gives nothing, or
 // gives more than `maxBytes`. The program is started afresh (spawned, not a
 // copy of this process), so no lock another thread held here can stop it.
-std::optional<QByteArray> runProgram(const std::vector<std::string>& command, std::span<const std::uint8_t> input,
-                                     std::size_t maxBytes);
+PLATFORM_IMAGING_EXPORT std::optional<QByteArray> runProgram(const std::vector<std::string>& command,
+                                                             std::span<const std::uint8_t> input, std::size_t maxBytes);
 
 }  // namespace imaging

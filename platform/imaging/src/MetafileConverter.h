@@ -8,12 +8,14 @@
 #include <functional>
 #include <span>
 
+#include "platform_imaging_export.h"
+
 namespace imaging {
 
 // Given a metafile the kit has checked, the size and drawing as
 // imaging::converter::convertMetafile packs them; empty when refused.
 using MetafileConverter = std::function<QByteArray(std::span<const std::uint8_t>)>;
 
-void setMetafileConverter(MetafileConverter converter);
+PLATFORM_IMAGING_EXPORT void setMetafileConverter(MetafileConverter converter);
 
 }  // namespace imaging

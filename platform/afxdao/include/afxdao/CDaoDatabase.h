@@ -14,6 +14,8 @@
 #include "afx/CString.h"
 #include "afxdao/CDaoException.h"
 
+#include "platform_afxdao_export.h"
+
 struct sqlite3;
 class CDaoWorkspace;
 
@@ -41,7 +43,7 @@ struct CDaoChangeStamp {
 #define AFX_DAO_SECONDARY_INFO 0x00000002
 #define AFX_DAO_ALL_INFO 0x00000004
 
-class CDaoDatabase : public CObject {
+class PLATFORM_AFXDAO_EXPORT CDaoDatabase : public CObject {
     DECLARE_DYNAMIC(CDaoDatabase)
 public:
     explicit CDaoDatabase(CDaoWorkspace* workspace = nullptr);

@@ -5,6 +5,8 @@
 #include "afx/Exceptions.h"
 #include "afxdao/COleVariant.h"
 
+#include "platform_afxdao_export.h"
+
 // What the engine said about the failure.
 struct CDaoErrorInfo {
     LONG m_lErrorCode = 0;
@@ -19,7 +21,7 @@ struct CDaoErrorInfo {
 #define AFX_DAO_ERROR_DFX_BIND 2
 #define AFX_DAO_ERROR_OBJECT_NOT_OPEN 3
 
-class CDaoException : public CException {
+class PLATFORM_AFXDAO_EXPORT CDaoException : public CException {
     DECLARE_DYNAMIC(CDaoException)
 public:
     CDaoException();
@@ -35,5 +37,5 @@ protected:
 };
 
 // Throws a CDaoException with the engine's code and text.
-[[noreturn]] void AfxThrowDaoException(LONG engineCode, const CString& description,
-                                       int afxDaoError = NO_AFX_DAO_ERROR);
+[[noreturn]] PLATFORM_AFXDAO_EXPORT void AfxThrowDaoException(LONG engineCode, const CString& description,
+                                                              int afxDaoError = NO_AFX_DAO_ERROR);

@@ -6,6 +6,8 @@
 #include "afx/CString.h"
 #include "win32/types.h"
 
+#include "platform_afxdao_export.h"
+
 class CDaoRecordset;
 
 class CDaoFieldExchange {
@@ -25,9 +27,10 @@ public:
 
 // Column or parameter names may be written "[Name]"; they match whatever the
 // case of their letters.
-void DFX_Text(CDaoFieldExchange* fx, LPCTSTR name, CString& value, int preAllocSize = 255,
-              DWORD options = AFX_DAO_ENABLE_FIELD_CACHE);
-void DFX_Long(CDaoFieldExchange* fx, LPCTSTR name, LONG& value, DWORD options = AFX_DAO_ENABLE_FIELD_CACHE);
+PLATFORM_AFXDAO_EXPORT void DFX_Text(CDaoFieldExchange* fx, LPCTSTR name, CString& value, int preAllocSize = 255,
+                                     DWORD options = AFX_DAO_ENABLE_FIELD_CACHE);
+PLATFORM_AFXDAO_EXPORT void DFX_Long(CDaoFieldExchange* fx, LPCTSTR name, LONG& value,
+                                     DWORD options = AFX_DAO_ENABLE_FIELD_CACHE);
 void DFX_Short(CDaoFieldExchange* fx, LPCTSTR name, short& value, DWORD options = AFX_DAO_ENABLE_FIELD_CACHE);
 void DFX_Double(CDaoFieldExchange* fx, LPCTSTR name, double& value, DWORD options = AFX_DAO_ENABLE_FIELD_CACHE);
 void DFX_Bool(CDaoFieldExchange* fx, LPCTSTR name, BOOL& value, DWORD options = AFX_DAO_ENABLE_FIELD_CACHE);

@@ -18,12 +18,14 @@
 #include "afxdao/CDaoFieldExchange.h"
 #include "afxdao/COleVariant.h"
 
+#include "platform_afxdao_export.h"
+
 #define dbOpenTable 1
 #define dbOpenDynaset 2
 #define dbOpenSnapshot 4
 #define AFX_DAO_USE_DEFAULT_TYPE (-1)
 
-class CDaoRecordset : public CObject {
+class PLATFORM_AFXDAO_EXPORT CDaoRecordset : public CObject {
     DECLARE_DYNAMIC(CDaoRecordset)
 public:
     explicit CDaoRecordset(CDaoDatabase* database = nullptr);

@@ -9,9 +9,11 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 
+#include "platform_afxdao_export.h"
+
 class CDaoDatabase;
 
-class CDaoWorkspace : public CObject {
+class PLATFORM_AFXDAO_EXPORT CDaoWorkspace : public CObject {
     DECLARE_DYNAMIC(CDaoWorkspace)
 public:
     CDaoWorkspace();

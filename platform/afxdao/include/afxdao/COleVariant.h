@@ -5,7 +5,9 @@
 #include "afx/CString.h"
 #include "win32/types.h"
 
-class COleVariant {
+#include "platform_afxdao_export.h"
+
+class PLATFORM_AFXDAO_EXPORT COleVariant {
 public:
     enum class Kind { Null, Long, Double, Text };
 

@@ -8,10 +8,12 @@
 
 #include "afx/CString.h"
 
+#include "platform_afxdao_export.h"
+
 namespace afxdao {
 
 // A program text as the file stores it.
-std::string toDatabaseText(std::string_view ansi);
+PLATFORM_AFXDAO_EXPORT std::string toDatabaseText(std::string_view ansi);
 // A stored text as the program holds it. Files written before texts were
 // stored as UTF-8 hold cp1252 bytes; a text that is not valid UTF-8 is read
 // as such.

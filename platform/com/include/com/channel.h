@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "platform_com_export.h"
+
 namespace com::channel {
 
 enum class Kind : DWORD { Call = 1, Reply = 2, Release = 3 };
@@ -55,10 +57,10 @@ bool headerIsSound(const Header& header);
 constexpr DWORD kMessageTimeoutMs = 10000;
 // The time-out in force; tests shorten it. 0 restores kMessageTimeoutMs.
 DWORD messageTimeout();
-void setMessageTimeout(DWORD milliseconds);
+PLATFORM_COM_EXPORT void setMessageTimeout(DWORD milliseconds);
 
 // Appends values in little-endian order.
-class Writer {
+class PLATFORM_COM_EXPORT Writer {
 public:
     void u8(BYTE v) { bytes.push_back(v); }
     void u16(WORD v) { raw(&v, sizeof v); }

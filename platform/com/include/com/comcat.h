@@ -5,8 +5,10 @@
 
 #include <com/objbase.h>
 
-extern "C" const CLSID CLSID_StdComponentCategoriesMgr;
-extern "C" const IID IID_ICatRegister;
+#include "platform_com_export.h"
+
+extern "C" PLATFORM_COM_EXPORT const CLSID CLSID_StdComponentCategoriesMgr;
+extern "C" PLATFORM_COM_EXPORT const IID IID_ICatRegister;
 
 struct CATEGORYINFO {
     CATID catid;

@@ -12,14 +12,16 @@
 
 #include <string>
 
+#include "platform_com_export.h"
+
 namespace com {
 
 // The folder of the sockets, made private; empty when it cannot be trusted
 // (someone else's, or open to others).
-std::string localServerFolder();
+PLATFORM_COM_EXPORT std::string localServerFolder();
 // The process behind a proxy of a local server's object; 0 for an object of
 // this process.
-DWORD localServerProcessId(IUnknown* object);
+PLATFORM_COM_EXPORT DWORD localServerProcessId(IUnknown* object);
 
 namespace localserver {
 // Starts listening for the class; the caller keeps the object alive until
@@ -27,19 +29,19 @@ namespace localserver {
 // the class already does, or the folder cannot be used): the class is then
 // offered inside this process only.
 struct Listener;
-Listener* listen(REFCLSID clsid, IUnknown* classObject);
+PLATFORM_COM_EXPORT Listener* listen(REFCLSID clsid, IUnknown* classObject);
 void stop(Listener* listener);
 // Serves one connection on a connected socket (which it takes) with the
 // class object as the object of id 0, as the listener serves what it
 // accepts; the connection ends when the peer closes it or breaks a rule.
-void serve(int socket, IClassFactory* classObject);
+PLATFORM_COM_EXPORT void serve(int socket, IClassFactory* classObject);
 // The class object of a local server, started when it does not run yet;
 // REGDB_E_CLASSNOTREG for a class this process itself listens for,
 // E_ACCESSDENIED when the socket folder is open to others.
-HRESULT getClassObject(REFCLSID clsid, REFIID riid, void** ppv);
+PLATFORM_COM_EXPORT HRESULT getClassObject(REFCLSID clsid, REFIID riid, void** ppv);
 // The class object through the class's socket only, whoever listens there
 // (a test reaches its own listener so); nothing is started.
-HRESULT connectClassObject(REFCLSID clsid, REFIID riid, void** ppv);
+PLATFORM_COM_EXPORT HRESULT connectClassObject(REFCLSID clsid, REFIID riid, void** ppv);
 }  // namespace localserver
 
 }  // namespace com

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform_com_export.h"
+
 struct GUID {
     DWORD Data1;
     WORD Data2;
@@ -51,8 +53,8 @@ constexpr HRESULT HRESULT_FROM_WIN32(DWORD error) {
 }
 
 // Identifiers of the base interfaces.
-extern "C" const IID IID_IUnknown;
-extern "C" const IID IID_IClassFactory;
+extern "C" PLATFORM_COM_EXPORT const IID IID_IUnknown;
+extern "C" PLATFORM_COM_EXPORT const IID IID_IClassFactory;
 
 // Interfaces are abstract classes with the standard calling order, so a
 // pointer to one can be handed between modules of one process.
@@ -98,25 +100,28 @@ enum REGCLS : DWORD {
 extern "C" {
 // The first call on a thread gives S_OK, later ones S_FALSE; asking for the
 // other apartment model than the thread already has gives RPC_E_CHANGED_MODE.
-HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit);
-void CoUninitialize();
+PLATFORM_COM_EXPORT HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit);
+PLATFORM_COM_EXPORT void CoUninitialize();
 
 // Class objects this process offers. The process keeps one reference on the
 // object until it is revoked by its cookie.
-HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* object, DWORD clsContext, DWORD flags, LPDWORD cookie);
-HRESULT CoRevokeClassObject(DWORD cookie);
+PLATFORM_COM_EXPORT HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* object, DWORD clsContext, DWORD flags,
+                                                  LPDWORD cookie);
+PLATFORM_COM_EXPORT HRESULT CoRevokeClassObject(DWORD cookie);
 // Looks in the calling process first (objects registered above and the
 // classes this layer carries itself, such as the category manager).
-HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, LPVOID serverInfo, REFIID riid, LPVOID* ppv);
-HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsContext, REFIID riid, LPVOID* ppv);
+PLATFORM_COM_EXPORT HRESULT CoGetClassObject(REFCLSID clsid, DWORD clsContext, LPVOID serverInfo, REFIID riid,
+                                             LPVOID* ppv);
+PLATFORM_COM_EXPORT HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD clsContext, REFIID riid,
+                                             LPVOID* ppv);
 
 // The task allocator: blocks that cross an interface and that the receiver
 // frees, whichever module allocated them.
-LPVOID CoTaskMemAlloc(SIZE_T size);
+PLATFORM_COM_EXPORT LPVOID CoTaskMemAlloc(SIZE_T size);
 LPVOID CoTaskMemRealloc(LPVOID block, SIZE_T size);
-void CoTaskMemFree(LPVOID block);
+PLATFORM_COM_EXPORT void CoTaskMemFree(LPVOID block);
 
-HRESULT CoFileTimeNow(FILETIME* now);
+PLATFORM_COM_EXPORT HRESULT CoFileTimeNow(FILETIME* now);
 
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper-case hexadecimal; the
 // size counts wide characters including the terminating zero (39 needed).
@@ -126,10 +131,10 @@ HRESULT CLSIDFromString(LPCOLESTR text, CLSID* clsid);
 
 namespace com {
 // The braced text form as a byte string, as the registry keys carry it.
-std::string guidText(REFGUID guid);
+PLATFORM_COM_EXPORT std::string guidText(REFGUID guid);
 // Parses the braced form (either case); false for anything else.
-bool parseGuid(std::string_view text, GUID* guid);
+PLATFORM_COM_EXPORT bool parseGuid(std::string_view text, GUID* guid);
 // A task-allocated wide copy of a byte string in the ANSI code page; null
 // when the allocation fails.
-OLECHAR* taskStringFromBytes(std::string_view text);
+PLATFORM_COM_EXPORT OLECHAR* taskStringFromBytes(std::string_view text);
 }  // namespace com

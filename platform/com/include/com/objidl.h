@@ -7,6 +7,8 @@
 
 #include <win32/types.h>
 
+#include "platform_com_export.h"
+
 union LARGE_INTEGER {
     LONGLONG QuadPart;
 };
@@ -42,8 +44,8 @@ constexpr DWORD STATFLAG_NONAME = 1;
 
 extern "C" const IID IID_ISequentialStream;
 extern "C" const IID IID_IStream;
-extern "C" const IID IID_IAdviseSink;
-extern "C" const IID IID_IDataObject;
+extern "C" PLATFORM_COM_EXPORT const IID IID_IAdviseSink;
+extern "C" PLATFORM_COM_EXPORT const IID IID_IDataObject;
 extern "C" const IID IID_IDataAdviseHolder;
 extern "C" const IID IID_IEnumSTATDATA;
 extern "C" const IID IID_IEnumFORMATETC;
@@ -75,10 +77,10 @@ extern "C" {
 // A stream over the block (a new one when hGlobal is 0); its size starts as
 // the block's size. With deleteOnRelease the block is freed with the last
 // stream on it. Clones share block and size, not the position.
-HRESULT CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL deleteOnRelease, IStream** stream);
+PLATFORM_COM_EXPORT HRESULT CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL deleteOnRelease, IStream** stream);
 // The block under a stream made by CreateStreamOnHGlobal (it may have moved
 // as the stream grew).
-HRESULT GetHGlobalFromStream(IStream* stream, HGLOBAL* hGlobal);
+PLATFORM_COM_EXPORT HRESULT GetHGlobalFromStream(IStream* stream, HGLOBAL* hGlobal);
 }
 
 // Data objects and the advise protocol.
@@ -117,7 +119,7 @@ struct STGMEDIUM {
     };
     IUnknown* pUnkForRelease;
 };
-void ReleaseStgMedium(STGMEDIUM* medium);
+PLATFORM_COM_EXPORT void ReleaseStgMedium(STGMEDIUM* medium);
 
 struct IEnumFORMATETC;
 struct IEnumSTATDATA;
@@ -176,4 +178,4 @@ protected:
     ~IDataAdviseHolder() = default;
 };
 
-extern "C" HRESULT CreateDataAdviseHolder(IDataAdviseHolder** holder);
+extern "C" PLATFORM_COM_EXPORT HRESULT CreateDataAdviseHolder(IDataAdviseHolder** holder);

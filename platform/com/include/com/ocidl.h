@@ -4,12 +4,14 @@
 
 #include <com/objbase.h>
 
+#include "platform_com_export.h"
+
 constexpr HRESULT CONNECT_E_NOCONNECTION = static_cast<HRESULT>(0x80040200U);
 constexpr HRESULT CONNECT_E_ADVISELIMIT = static_cast<HRESULT>(0x80040201U);
 constexpr HRESULT CONNECT_E_CANNOTCONNECT = static_cast<HRESULT>(0x80040202U);
 
-extern "C" const IID IID_IConnectionPoint;
-extern "C" const IID IID_IConnectionPointContainer;
+extern "C" PLATFORM_COM_EXPORT const IID IID_IConnectionPoint;
+extern "C" PLATFORM_COM_EXPORT const IID IID_IConnectionPointContainer;
 extern "C" const IID IID_IEnumConnections;
 extern "C" const IID IID_IEnumConnectionPoints;
 
@@ -66,7 +68,8 @@ namespace com {
 // the caller. `onLifetime` (may be null) is told +1 on creation and -1 on
 // destruction, so a server can count the objects its clients hold.
 using LifetimeNotice = void (*)(int delta);
-IEnumConnections* newConnectionsEnumerator(const CONNECTDATA* records, ULONG count, LifetimeNotice onLifetime);
-IEnumConnectionPoints* newConnectionPointsEnumerator(IConnectionPoint* const* points, ULONG count,
-                                                     IUnknown* owner, LifetimeNotice onLifetime);
+PLATFORM_COM_EXPORT IEnumConnections* newConnectionsEnumerator(const CONNECTDATA* records, ULONG count,
+                                                               LifetimeNotice onLifetime);
+PLATFORM_COM_EXPORT IEnumConnectionPoints* newConnectionPointsEnumerator(IConnectionPoint* const* points, ULONG count,
+                                                                         IUnknown* owner, LifetimeNotice onLifetime);
 }  // namespace com

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform_com_export.h"
+
 using HRESULT = std::int32_t;
 using SCODE = std::int32_t;
 using OLECHAR = WCHAR;
@@ -106,11 +108,11 @@ using VARIANTARG = VARIANT;
 
 // BSTR: the length in bytes is stored in the four bytes before the text, and
 // the text is zero-terminated; a null BSTR is the empty text.
-BSTR SysAllocString(LPCOLESTR text);
-BSTR SysAllocStringLen(LPCOLESTR text, UINT length);
-void SysFreeString(BSTR text);
-UINT SysStringLen(BSTR text);
-UINT SysStringByteLen(BSTR text);
+PLATFORM_COM_EXPORT BSTR SysAllocString(LPCOLESTR text);
+PLATFORM_COM_EXPORT BSTR SysAllocStringLen(LPCOLESTR text, UINT length);
+PLATFORM_COM_EXPORT void SysFreeString(BSTR text);
+PLATFORM_COM_EXPORT UINT SysStringLen(BSTR text);
+PLATFORM_COM_EXPORT UINT SysStringByteLen(BSTR text);
 
 // Arrays of one dimension, of the scalar types above, BSTR or VARIANT. The
 // elements are zeroed when made; BSTR and VARIANT elements are freed with the
@@ -131,25 +133,25 @@ constexpr HRESULT DISP_E_ARRAYISLOCKED = static_cast<HRESULT>(0x8002000DU);
 constexpr HRESULT DISP_E_BADINDEX = static_cast<HRESULT>(0x8002000BU);
 
 // Null for a type that cannot be an element, or when memory runs out.
-SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG elements);
+PLATFORM_COM_EXPORT SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG elements);
 // Only one dimension is made; other counts give null.
-SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds);
-HRESULT SafeArrayDestroy(SAFEARRAY* array);
-HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt);
+PLATFORM_COM_EXPORT SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds);
+PLATFORM_COM_EXPORT HRESULT SafeArrayDestroy(SAFEARRAY* array);
+PLATFORM_COM_EXPORT HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt);
 UINT SafeArrayGetDim(SAFEARRAY* array);
-UINT SafeArrayGetElemsize(SAFEARRAY* array);
-HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dim, LONG* bound);
-HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dim, LONG* bound);
-HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data);
-HRESULT SafeArrayUnaccessData(SAFEARRAY* array);
+PLATFORM_COM_EXPORT UINT SafeArrayGetElemsize(SAFEARRAY* array);
+PLATFORM_COM_EXPORT HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dim, LONG* bound);
+PLATFORM_COM_EXPORT HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dim, LONG* bound);
+PLATFORM_COM_EXPORT HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data);
+PLATFORM_COM_EXPORT HRESULT SafeArrayUnaccessData(SAFEARRAY* array);
 // Copies in and out: BSTRs and VARIANTs are duplicated, never shared.
-HRESULT SafeArrayPutElement(SAFEARRAY* array, LONG* index, void* value);
-HRESULT SafeArrayGetElement(SAFEARRAY* array, LONG* index, void* value);
+PLATFORM_COM_EXPORT HRESULT SafeArrayPutElement(SAFEARRAY* array, LONG* index, void* value);
+PLATFORM_COM_EXPORT HRESULT SafeArrayGetElement(SAFEARRAY* array, LONG* index, void* value);
 HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy);
 
-void VariantInit(VARIANT* value);
-HRESULT VariantClear(VARIANT* value);
-HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
+PLATFORM_COM_EXPORT void VariantInit(VARIANT* value);
+PLATFORM_COM_EXPORT HRESULT VariantClear(VARIANT* value);
+PLATFORM_COM_EXPORT HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
 // Standard conversions in the C locale; dest may be src. On failure dest is
 // left as it was.
-HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, std::uint16_t flags, VARTYPE vt);
+PLATFORM_COM_EXPORT HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, std::uint16_t flags, VARTYPE vt);

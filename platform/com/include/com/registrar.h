@@ -16,12 +16,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform_com_export.h"
+
 namespace com {
 using RegistrarReplacements = std::map<std::string, std::string>;
 // S_OK; E_FAIL for a script that does not parse or names an unknown
 // replacement (nothing is written then); the registry's error, as an
 // HRESULT, for a key or value that cannot be written.
-HRESULT applyRegistryScript(std::string_view script, const RegistrarReplacements& replacements, bool registering);
+PLATFORM_COM_EXPORT HRESULT applyRegistryScript(std::string_view script, const RegistrarReplacements& replacements,
+                                                bool registering);
 // Doubles every apostrophe, so that a value can stand inside quotes.
-std::string registrarQuoted(std::string_view text);
+PLATFORM_COM_EXPORT std::string registrarQuoted(std::string_view text);
 }  // namespace com

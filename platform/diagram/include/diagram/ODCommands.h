@@ -10,6 +10,8 @@
 #include "diagram/ODComponent.h"
 #include "mvc/MvcCommand.h"
 
+#include "platform_diagram_export.h"
+
 namespace diagram {
 
 enum ODCommandType : UINT {
@@ -23,7 +25,7 @@ enum ODCommandType : UINT {
 
 // Sets one property on every target; undo gives each target its old value
 // back, or removes the property where it did not exist.
-class CODPropertyCommand : public MvcCommand {
+class PLATFORM_DIAGRAM_EXPORT CODPropertyCommand : public MvcCommand {
 public:
     CODPropertyCommand(std::vector<CODComponent*> targets, int id, ODPropertyValue value)
         : m_targets(std::move(targets)), m_id(id), m_value(std::move(value)) {}
@@ -41,7 +43,7 @@ private:
 };
 
 // Moves every target by (dx, dy) logical units.
-class CODMoveCommand : public MvcCommand {
+class PLATFORM_DIAGRAM_EXPORT CODMoveCommand : public MvcCommand {
 public:
     CODMoveCommand(std::vector<CODComponent*> targets, int32_t dx, int32_t dy)
         : m_targets(std::move(targets)), m_dx(dx), m_dy(dy) {}
@@ -59,7 +61,7 @@ private:
 // Scales every target's size by (sx, sy), keeping its top-left corner;
 // undo puts the exact old bounds back rather than dividing, which would
 // lose what rounding took.
-class CODScaleCommand : public MvcCommand {
+class PLATFORM_DIAGRAM_EXPORT CODScaleCommand : public MvcCommand {
 public:
     CODScaleCommand(std::vector<CODComponent*> targets, double sx, double sy)
         : m_targets(std::move(targets)), m_sx(sx), m_sy(sy) {}
@@ -82,7 +84,7 @@ private:
 };
 
 // Adds components to a parent; owns them while they are not in the tree.
-class CODInsertCommand : public MvcCommand {
+class PLATFORM_DIAGRAM_EXPORT CODInsertCommand : public MvcCommand {
 public:
     CODInsertCommand(CODComponent* parent, std::vector<std::unique_ptr<CODComponent>> components);
     UINT GetTypeID() const override { return OD_CMD_INSERT; }
@@ -100,7 +102,7 @@ private:
 
 // Takes components out of their parents; owns them until undo puts each
 // back at its old place.
-class CODDeleteCommand : public MvcCommand {
+class PLATFORM_DIAGRAM_EXPORT CODDeleteCommand : public MvcCommand {
 public:
     explicit CODDeleteCommand(std::vector<CODComponent*> targets) : m_targets(std::move(targets)) {}
     UINT GetTypeID() const override { return OD_CMD_DELETE; }
@@ -120,7 +122,7 @@ private:
 
 // Runs its commands in order as one step; undo runs them backwards. When
 // one fails the ones before it are taken back and the whole step fails.
-class CODMacroCommand : public MvcCommand {
+class PLATFORM_DIAGRAM_EXPORT CODMacroCommand : public MvcCommand {
 public:
     void Add(std::unique_ptr<MvcCommand> command) { m_commands.push_back(std::move(command)); }
     bool IsEmpty() const { return m_commands.empty(); }

@@ -11,6 +11,8 @@
 
 #include "diagram/ODProperty.h"
 
+#include "platform_diagram_export.h"
+
 class CArchive;
 
 namespace diagram {
@@ -44,7 +46,7 @@ struct ODRect {
     bool operator==(const ODRect&) const = default;
 };
 
-class CODComponent {
+class PLATFORM_DIAGRAM_EXPORT CODComponent {
 public:
     CODComponent() = default;
     virtual ~CODComponent();
@@ -102,6 +104,6 @@ private:
 
 // Rounds half away from zero: the rule for every conversion to panel pixels
 // and grid cells.
-int32_t RoundHalfAway(double value);
+PLATFORM_DIAGRAM_EXPORT int32_t RoundHalfAway(double value);
 
 }  // namespace diagram

@@ -12,6 +12,8 @@
 #include "diagram/ODModel.h"
 #include "diagram/ODViewport.h"
 
+#include "platform_diagram_export.h"
+
 namespace diagram {
 
 struct ODPoint {
@@ -21,14 +23,14 @@ struct ODPoint {
 };
 
 // Something that wants the window events of a controller.
-class IODEventListener {
+class PLATFORM_DIAGRAM_EXPORT IODEventListener {
 public:
     virtual ~IODEventListener() = default;
     // True when the listener handled the event.
     virtual bool OnEvent(unsigned message, uintptr_t wParam, intptr_t lParam) = 0;
 };
 
-class CODController {
+class PLATFORM_DIAGRAM_EXPORT CODController {
 public:
     CODController(CODModel& model, CODViewport& viewport) : m_model(model), m_viewport(viewport) {}
     virtual ~CODController() = default;

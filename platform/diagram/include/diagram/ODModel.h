@@ -10,6 +10,8 @@
 #include "diagram/ODComponent.h"
 #include "mvc/MvcTransactionModel.h"
 
+#include "platform_diagram_export.h"
+
 namespace diagram {
 
 // Identifiers for components and for the records built from them; 0 is
@@ -26,7 +28,7 @@ private:
 
 // What observers of a model receive with each change. The command is the one
 // that ran (or the hint sent with NotifyObservers).
-class CODModel : public CODComponent {
+class PLATFORM_DIAGRAM_EXPORT CODModel : public CODComponent {
 public:
     CODModel();
     ~CODModel() override;
@@ -80,7 +82,7 @@ private:
 
 // The copy of components the clipboard carries: a count, then each
 // component as a framework object (plain kit components are left out).
-std::vector<BYTE> StoreComponents(const std::vector<CODComponent*>& components);
+PLATFORM_DIAGRAM_EXPORT std::vector<BYTE> StoreComponents(const std::vector<CODComponent*>& components);
 // The components of such a copy; none when it does not read whole.
 std::vector<std::unique_ptr<CODComponent>> LoadComponents(std::vector<BYTE> bytes);
 

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform_diagram_export.h"
+
 namespace diagram {
 
 // A colour property: 32 bits with red in the low byte.
@@ -35,7 +37,7 @@ using ODPropertyValue = std::variant<int32_t, std::string, ODColor, ODFont>;
 // The kit's own properties of a component, below every owner's numbers.
 enum ODKitProperty : int { OD_PROP_NAME = 1, OD_PROP_TYPE = 2 };
 
-class CODPropertyContainer {
+class PLATFORM_DIAGRAM_EXPORT CODPropertyContainer {
 public:
     bool Has(int id) const { return Find(id) != nullptr; }
     const ODPropertyValue* Find(int id) const;

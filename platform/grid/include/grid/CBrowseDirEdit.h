@@ -8,6 +8,8 @@
 
 #include "grid/CBrowseFileEdit.h"
 
+#include "platform_grid_export.h"
+
 namespace grid {
 
 // Answers a folder request: the chosen folder, or nothing when cancelled.
@@ -16,15 +18,15 @@ using FolderDialogPresenter = std::function<std::optional<std::string>(const std
 
 // Replaces the presenter (tests answer through it); an empty function
 // restores the Qt folder dialog. Returns the presenter in place.
-FolderDialogPresenter setFolderDialogPresenter(FolderDialogPresenter presenter);
+PLATFORM_GRID_EXPORT FolderDialogPresenter setFolderDialogPresenter(FolderDialogPresenter presenter);
 
 // Asks for a folder through the presenter in place, starting in the folder
 // given; nothing when cancelled.
-std::optional<std::string> AskForFolder(const std::string& initialFolder);
+PLATFORM_GRID_EXPORT std::optional<std::string> AskForFolder(const std::string& initialFolder);
 
 }  // namespace grid
 
-class CBrowseDirEdit : public CBrowseFileEdit {
+class PLATFORM_GRID_EXPORT CBrowseDirEdit : public CBrowseFileEdit {
     DECLARE_DYNAMIC(CBrowseDirEdit)
 public:
     void OnBrowse() override;

@@ -8,6 +8,8 @@
 
 #include "afxui/afxwin.h"
 
+#include "platform_grid_export.h"
+
 namespace grid {
 
 struct FileDialogRequest {
@@ -23,13 +25,13 @@ using FileDialogPresenter = std::function<std::optional<std::string>(const FileD
 
 // Replaces the presenter (tests answer through it); an empty function
 // restores the Qt file dialog. Returns the presenter in place.
-FileDialogPresenter setFileDialogPresenter(FileDialogPresenter presenter);
+PLATFORM_GRID_EXPORT FileDialogPresenter setFileDialogPresenter(FileDialogPresenter presenter);
 // Asks through the presenter in place.
 std::optional<std::string> askForFile(const FileDialogRequest& request);
 
 }  // namespace grid
 
-class CBrowseFileEdit : public CEdit {
+class PLATFORM_GRID_EXPORT CBrowseFileEdit : public CEdit {
     DECLARE_DYNAMIC(CBrowseFileEdit)
 public:
     // The control id of the browse button (a child of the edit).

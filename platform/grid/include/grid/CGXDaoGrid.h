@@ -10,7 +10,9 @@
 #include "afxdao/CDaoRecordset.h"
 #include "grid/CGXGridWnd.h"
 
-class CGXDaoGrid : public CGXGridWnd {
+#include "platform_grid_export.h"
+
+class PLATFORM_GRID_EXPORT CGXDaoGrid : public CGXGridWnd {
     DECLARE_DYNAMIC(CGXDaoGrid)
 public:
     CGXDaoGrid();

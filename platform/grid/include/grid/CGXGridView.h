@@ -5,10 +5,12 @@
 
 #include "grid/CGXGridWnd.h"
 
+#include "platform_grid_export.h"
+
 class CGXGridView;
 
 // The grid window inside a grid view; every hook asks the view.
-class CGXViewGrid : public CGXGridWnd {
+class PLATFORM_GRID_EXPORT CGXViewGrid : public CGXGridWnd {
 public:
     explicit CGXViewGrid(CGXGridView* view) : m_pView(view) {}
     BOOL GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) override;
@@ -37,7 +39,7 @@ private:
     CGXGridView* m_pView;
 };
 
-class CGXGridView : public CView {
+class PLATFORM_GRID_EXPORT CGXGridView : public CView {
     DECLARE_DYNAMIC(CGXGridView)
 public:
     CGXGridView();

@@ -16,6 +16,8 @@
 #include "griddata/CGXCommand.h"
 #include "griddata/CGXRange.h"
 
+#include "platform_grid_export.h"
+
 // The window class name of grids in dialog templates.
 #define GX_GRID_CLASS "GXWND"
 // The control id of a plain text cell.
@@ -56,7 +58,7 @@ struct CGXStyle {
 class CGXGridWnd;
 
 // A cell control registered with a grid under an id.
-class CGXControl {
+class PLATFORM_GRID_EXPORT CGXControl {
 public:
     virtual ~CGXControl() = default;
     // Opens the control on a cell after a click; FALSE when it does nothing.
@@ -80,7 +82,7 @@ public:
 };
 
 // A drop-down list of the cell's choices; choosing one sets the cell value.
-class CGXComboBox : public CGXControl {
+class PLATFORM_GRID_EXPORT CGXComboBox : public CGXControl {
 public:
     explicit CGXComboBox(UINT editId = 0) : m_nEditId(editId) {}
     ~CGXComboBox() override;
@@ -101,7 +103,7 @@ protected:
     ROWCOL m_nRow = 0, m_nCol = 0;
 };
 
-class CGXGridWnd : public CWnd {
+class PLATFORM_GRID_EXPORT CGXGridWnd : public CWnd {
     DECLARE_DYNCREATE(CGXGridWnd)
 public:
     CGXGridWnd();
@@ -364,7 +366,7 @@ protected:
 };
 
 // The grid's cell-change command: puts back the value a cell had.
-class CGXSetStyleRangeCmd : public CGXCommand {
+class PLATFORM_GRID_EXPORT CGXSetStyleRangeCmd : public CGXCommand {
     DECLARE_DYNAMIC(CGXSetStyleRangeCmd)
 public:
     CGXSetStyleRangeCmd(ROWCOL row, ROWCOL col, const CString& value) : m_nRow(row), m_nCol(col), m_value(value) {}
@@ -377,4 +379,4 @@ public:
 
 // Registers the grid window class; the arguments select features of the
 // original library and are accepted as they are.
-void GXInit(DWORD version = 0x600, HINSTANCE resources = nullptr, LPCSTR language = nullptr);
+PLATFORM_GRID_EXPORT void GXInit(DWORD version = 0x600, HINSTANCE resources = nullptr, LPCSTR language = nullptr);

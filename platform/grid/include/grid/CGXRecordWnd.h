@@ -9,6 +9,8 @@
 
 #include "afxui/CFrameWnd.h"
 
+#include "platform_grid_export.h"
+
 #ifndef ID_RECORD_FIRST
 #define ID_RECORD_FIRST 59648
 #define ID_RECORD_LAST 59649
@@ -18,7 +20,7 @@
 
 class CGXRecordWnd;
 
-class CGXRecordInfoBeam : public CWnd {
+class PLATFORM_GRID_EXPORT CGXRecordInfoBeam : public CWnd {
     DECLARE_DYNCREATE(CGXRecordInfoBeam)
 
 public:
@@ -42,7 +44,7 @@ protected:
     long m_nCount = 0;
 };
 
-class CGXRecordWnd : public CWnd {
+class PLATFORM_GRID_EXPORT CGXRecordWnd : public CWnd {
     DECLARE_DYNAMIC(CGXRecordWnd)
 
 public:

@@ -8,6 +8,8 @@
 
 #include "imaging/Picture.h"
 
+#include "platform_imaging_export.h"
+
 namespace imaging {
 
 // The kit's dither values.
@@ -30,16 +32,16 @@ constexpr int kUserPalette = 16;
 // The fixed palette of a depth: black and white; four greys; the eight
 // corners of the colour cube; the sixteen standard colours; from 5 bits a
 // uniform colour cube filled up with greys (6 x 6 x 6 and 40 greys at 8 bits).
-std::vector<QRgb> fixedPalette(int bits);
+PLATFORM_IMAGING_EXPORT std::vector<QRgb> fixedPalette(int bits);
 
 // Reduces to `bits` (1 to 8) with the first `colors` entries (at most 2^bits)
 // of the fixed palette or of userPalette. Palette mode kTrueColor, or bits
 // above 8, gives true colour without dithering. A null picture on bad values
 // (no colours, an empty user palette).
-Picture reduceColors(const Picture& picture, int bits, int paletteMode, Dither dither, int colors,
-                     std::span<const QRgb> userPalette = {});
+PLATFORM_IMAGING_EXPORT Picture reduceColors(const Picture& picture, int bits, int paletteMode, Dither dither,
+                                             int colors, std::span<const QRgb> userPalette = {});
 
 // Dither value from an int, None for anything unknown.
-Dither ditherFromValue(int value);
+PLATFORM_IMAGING_EXPORT Dither ditherFromValue(int value);
 
 }  // namespace imaging

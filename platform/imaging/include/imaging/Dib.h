@@ -11,21 +11,23 @@
 #include "imaging/Picture.h"
 #include "win32/types.h"
 
+#include "platform_imaging_export.h"
+
 namespace imaging {
 
 // Info headers (40 bytes and the longer ones) and core headers (12 bytes),
 // 1, 4, 8, 16, 24 and 32 bits, uncompressed or with bit fields.
-Picture fromPackedDib(const BYTE* data, std::size_t size);
-Picture fromDibHandle(HGLOBAL dib);
+PLATFORM_IMAGING_EXPORT Picture fromPackedDib(const BYTE* data, std::size_t size);
+PLATFORM_IMAGING_EXPORT Picture fromDibHandle(HGLOBAL dib);
 
 // A 40-byte info header, the colour table and the rows. Pictures of 1 to 8
 // bits are stored at 1, 4 or 8 bits with their colour table, true colour at
 // 24 bits. Empty for a null picture.
-std::vector<BYTE> toPackedDib(const Picture& picture);
+PLATFORM_IMAGING_EXPORT std::vector<BYTE> toPackedDib(const Picture& picture);
 // The same in a new movable global block that the caller owns; 0 on failure.
-HGLOBAL toDibHandle(const Picture& picture);
+PLATFORM_IMAGING_EXPORT HGLOBAL toDibHandle(const Picture& picture);
 
 // The DIB depth a picture depth is stored at: 1, 4, 8 or 24.
-int dibBitsFor(int bits);
+PLATFORM_IMAGING_EXPORT int dibBitsFor(int bits);
 
 }  // namespace imaging

@@ -10,6 +10,8 @@
 #include "imaging/Metafile.h"
 #include "imaging/Picture.h"
 
+#include "platform_imaging_export.h"
+
 namespace imaging {
 
 struct FileInfo {
@@ -24,19 +26,19 @@ struct FileInfo {
 };
 
 // False for a file no reader decodes, a damaged file or one above kMaxPixels.
-bool readFileInfo(const std::string& path, FileInfo& info);
+PLATFORM_IMAGING_EXPORT bool readFileInfo(const std::string& path, FileInfo& info);
 // The first page of the file; false as for readFileInfo. A metafile is
 // drawn at the metafile resolution given (dots per inch; 0 for its own), so
 // that its size is width x resolution / xResolution by height x resolution /
 // yResolution of its information.
-bool loadFile(const std::string& path, Picture& picture, int metafileResolution = 0);
+PLATFORM_IMAGING_EXPORT bool loadFile(const std::string& path, Picture& picture, int metafileResolution = 0);
 // The metafile resolution at which a metafile fits a box of that many
 // pixels: the smaller of xResolution x width / picture width and
 // yResolution x height / picture height, each truncated.
-int metafileResolutionToFit(const FileInfo& info, int width, int height);
+PLATFORM_IMAGING_EXPORT int metafileResolutionToFit(const FileInfo& info, int width, int height);
 // Saves a BMP file (file header and packed DIB) at 1, 4, 8 or 24 bits; other
 // depths are stored at the next of these. A picture with more colours than
 // the depth holds is reduced with the fixed palette and no dithering.
-bool saveBmp(const Picture& picture, const std::string& path, int bits);
+PLATFORM_IMAGING_EXPORT bool saveBmp(const Picture& picture, const std::string& path, int bits);
 
 }  // namespace imaging

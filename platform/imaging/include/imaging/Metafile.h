@@ -12,6 +12,8 @@
 
 #include "imaging/MetafileUnits.h"
 
+#include "platform_imaging_export.h"
+
 namespace imaging {
 
 enum class MetafileKind { None, Wmf, Emf };
@@ -23,16 +25,16 @@ constexpr std::size_t kMetafileHeadBytes = 88;
 
 // What the first bytes say the file is (a placeable or plain WMF header, an
 // EMF header record with its signature).
-MetafileKind metafileKind(std::span<const std::uint8_t> bytes);
+PLATFORM_IMAGING_EXPORT MetafileKind metafileKind(std::span<const std::uint8_t> bytes);
 
 struct MetafileInfo {
     MetafileKind kind = MetafileKind::None;
     QSize size;  // pixels at kMetafileResolution
 };
 // False for a file that is not a metafile or that its reader refuses.
-bool readMetafileInfo(std::span<const std::uint8_t> bytes, MetafileInfo& info);
+PLATFORM_IMAGING_EXPORT bool readMetafileInfo(std::span<const std::uint8_t> bytes, MetafileInfo& info);
 // The picture drawn on white at the size given (true colour, Format_RGB32);
 // a null image when the reader refuses the file or the size is not acceptable.
-QImage renderMetafile(std::span<const std::uint8_t> bytes, QSize size);
+PLATFORM_IMAGING_EXPORT QImage renderMetafile(std::span<const std::uint8_t> bytes, QSize size);
 
 }  // namespace imaging

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <cstdint>
 
+#include "platform_imaging_export.h"
+
 namespace imaging {
 
 // Larger pictures are refused wherever they come from (files, DIBs, resizing).
@@ -23,12 +25,12 @@ struct Picture {
 };
 
 // Whether a picture of that size may be made.
-bool isAcceptableSize(std::int64_t width, std::int64_t height);
+PLATFORM_IMAGING_EXPORT bool isAcceptableSize(std::int64_t width, std::int64_t height);
 
 // The picture as true colour (bits 24, Format_RGB32); a null picture stays null.
-Picture toTrueColor(const Picture& picture);
+PLATFORM_IMAGING_EXPORT Picture toTrueColor(const Picture& picture);
 
 // A true-colour picture of any QImage (alpha is dropped onto black).
-Picture fromImage(const QImage& image);
+PLATFORM_IMAGING_EXPORT Picture fromImage(const QImage& image);
 
 }  // namespace imaging

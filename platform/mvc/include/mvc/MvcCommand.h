@@ -5,7 +5,9 @@
 
 #include "win32/types.h"
 
-class MvcCommand {
+#include "platform_mvc_export.h"
+
+class PLATFORM_MVC_EXPORT MvcCommand {
 public:
     MvcCommand() = default;
     MvcCommand(const MvcCommand&) = delete;
@@ -22,7 +24,7 @@ public:
 };
 
 // What hears of every command a model runs or broadcasts.
-class IMvcObserver {
+class PLATFORM_MVC_EXPORT IMvcObserver {
 public:
     virtual ~IMvcObserver() = default;
     // sender is the object that raised the message, or null.

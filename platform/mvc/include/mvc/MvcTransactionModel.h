@@ -14,7 +14,9 @@
 
 #include "mvc/MvcCommand.h"
 
-class MvcTransactionModel {
+#include "platform_mvc_export.h"
+
+class PLATFORM_MVC_EXPORT MvcTransactionModel {
 public:
     MvcTransactionModel() = default;
     MvcTransactionModel(const MvcTransactionModel&) = delete;

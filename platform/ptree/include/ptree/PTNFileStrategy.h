@@ -7,7 +7,9 @@
 
 #include "ptree/PersistentTree.h"
 
-class SECPTNFileStrategy : public SECPTNStrategy {
+#include "platform_ptree_export.h"
+
+class PLATFORM_PTREE_EXPORT SECPTNFileStrategy : public SECPTNStrategy {
 public:
     explicit SECPTNFileStrategy(std::string fileName) : m_fileName(std::move(fileName)) {}
 

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
-class SECPersistentTreeNode {
+#include "platform_ptree_export.h"
+
+class PLATFORM_PTREE_EXPORT SECPersistentTreeNode {
 public:
     using Entry = std::pair<std::string, std::string>;
 
@@ -43,7 +45,7 @@ private:
 };
 
 // Creates nodes and owns every node it created; deleting the factory deletes them.
-class SECPTNFactory {
+class PLATFORM_PTREE_EXPORT SECPTNFactory {
 public:
     // A new node under `parent` (null for a root). Null for an empty name.
     SECPersistentTreeNode* CreateNode(const std::string& name, SECPersistentTreeNode* parent);
@@ -53,7 +55,7 @@ private:
 };
 
 // Saves a tree somewhere and loads it back.
-class SECPTNStrategy {
+class PLATFORM_PTREE_EXPORT SECPTNStrategy {
 public:
     virtual ~SECPTNStrategy() = default;
     // Writes the root and every node below it; false when nothing could be written.

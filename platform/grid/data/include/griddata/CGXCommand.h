@@ -11,11 +11,13 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 
+#include "platform_griddata_export.h"
+
 class CGXGridWnd;
 
 enum GXCmdType { gxDo = 0, gxRollback = 1, gxUndo = 2, gxRedo = 3 };
 
-class CGXCommand : public CObject {
+class PLATFORM_GRIDDATA_EXPORT CGXCommand : public CObject {
     DECLARE_DYNAMIC(CGXCommand)
 public:
     ~CGXCommand() override = default;
@@ -25,7 +27,7 @@ public:
     virtual CString GetLabel() const { return " "; }
 };
 
-class CGXCommandList {
+class PLATFORM_GRIDDATA_EXPORT CGXCommandList {
 public:
     // Answers FALSE for a command that is to be dropped instead of recorded.
     using Filter = std::function<BOOL(const CGXCommand&)>;
@@ -77,7 +79,7 @@ private:
 
 // What the views of one document share about their grid: the undo and redo
 // lists. The first view makes it; the document keeps it.
-class CGXGridParam : public CObject {
+class PLATFORM_GRIDDATA_EXPORT CGXGridParam : public CObject {
     DECLARE_DYNAMIC(CGXGridParam)
 public:
     CGXCommandList m_commands;

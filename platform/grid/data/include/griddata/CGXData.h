@@ -6,7 +6,9 @@
 #include "afx/CArchive.h"
 #include "afx/CObject.h"
 
-class CGXData : public CObject {
+#include "platform_griddata_export.h"
+
+class PLATFORM_GRIDDATA_EXPORT CGXData : public CObject {
     DECLARE_SERIAL(CGXData)
 
 public:

@@ -6,6 +6,8 @@
 
 #include "afx/CObject.h"
 
+#include "platform_griddata_export.h"
+
 using ROWCOL = unsigned long;
 
 struct CGXRange {
@@ -19,7 +21,7 @@ struct CGXRange {
     BOOL IntersectsRows(ROWCOL first, ROWCOL last) const { return top <= last && bottom >= first; }
 };
 
-class CGXRangeList {
+class PLATFORM_GRIDDATA_EXPORT CGXRangeList {
 public:
     void Add(const CGXRange& range) { ranges_.push_back(range); }
     void Clear() { ranges_.clear(); }
@@ -41,7 +43,7 @@ private:
 // Display row -> record position (0-based) of a record grid whose data rows
 // start after `headerRows`. Rows moved in display order change only the map;
 // deleting a record closes the gap in the positions after it.
-class CGXRecordRowMap {
+class PLATFORM_GRIDDATA_EXPORT CGXRecordRowMap {
 public:
     explicit CGXRecordRowMap(ROWCOL headerRows = 1) : headerRows_(headerRows) {}
     // Rows not moved map to their own order.
