@@ -113,7 +113,7 @@ protected:
     void LoadFields(CArchive& ar, const CRuntimeClass* childClass);
 };
 
-class ODeviceParams : public CObject {
+class MIRNETOPCCORE_EXPORT ODeviceParams : public CObject {
     DECLARE_SERIAL(ODeviceParams)
 public:
     ODeviceParams() = default;

@@ -46,7 +46,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CLineSizePage : public WithLengthFields<CPropertyPage> {
+class REPORTITEMDIALOGS_EXPORT CLineSizePage : public WithLengthFields<CPropertyPage> {
     DECLARE_DYNAMIC(CLineSizePage)
 
 public:

@@ -68,7 +68,7 @@ protected:
 };
 
 // Height and width of the cell; the item keeps its left and top edges.
-class CSizePage : public WithLengthFields<CPropertyPage> {
+class REPORTITEMDIALOGS_EXPORT CSizePage : public WithLengthFields<CPropertyPage> {
     DECLARE_DYNAMIC(CSizePage)
 
 public:
@@ -107,7 +107,7 @@ protected:
 };
 
 // The space kept free inside the cell, and whether it is drawn.
-class CMarginsPage : public WithLengthFields<CPropertyPage> {
+class REPORTITEMDIALOGS_EXPORT CMarginsPage : public WithLengthFields<CPropertyPage> {
     DECLARE_DYNAMIC(CMarginsPage)
 
 public:
