@@ -256,9 +256,9 @@ QByteArray withoutSeamStrokes(const QByteArray& svg) {
 // A pen of EMR_CREATEPEN wider than one unit is drawn that many logical
 // units wide; the converter keeps the width of geometric pens only, so such
 // pens are marked geometric in the copy it is given.
-void markWidePensGeometric(std::vector<char>& copy) {
+void markWidePensGeometric(std::vector<char>& copy, std::size_t size) {
     constexpr std::uint32_t kCreatePen = 38, kGeometric = 0x00010000, kPenTypes = 0x000F0000;
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(copy.data()), copy.size());
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(copy.data()), size);
     for (std::size_t at = read32(bytes, 4); at + 8 <= bytes.size();) {
         const std::uint32_t type = read32(bytes, at), size = read32(bytes, at + 4);
         if (size < 8 || size % 4 || size > bytes.size() - at) return;
@@ -273,9 +273,16 @@ void markWidePensGeometric(std::vector<char>& copy) {
     }
 }
 
+// The converter reads a record's fixed fields without checking them against
+// the record's size, so a record shorter than its type (a 12-byte
+// EMR_STRETCHBLT) made it read past the file's end. Zeros after the copy
+// keep such reads inside it: a field past the end reads as 0.
+constexpr std::size_t kReadSlack = 4096;
+
 QByteArray emfSvg(std::span<const std::uint8_t> bytes) {
-    std::vector<char> copy(bytes.begin(), bytes.end());  // the converter takes a non-const pointer
-    markWidePensGeometric(copy);
+    std::vector<char> copy(bytes.size() + kReadSlack, 0);  // the converter takes a non-const pointer
+    std::copy(bytes.begin(), bytes.end(), copy.begin());
+    markWidePensGeometric(copy, bytes.size());
     generatorOptions options{};
     options.nameSpace = const_cast<char*>("");
     options.verbose = false;
@@ -283,7 +290,7 @@ QByteArray emfSvg(std::span<const std::uint8_t> bytes) {
     options.svgDelimiter = true;
     char* text = nullptr;
     std::size_t length = 0;
-    const int converted = emf2svg(copy.data(), copy.size(), &text, &length, &options);
+    const int converted = emf2svg(copy.data(), bytes.size(), &text, &length, &options);
     QByteArray result = converted && text ? QByteArray(text, qsizetype(length)) : QByteArray();
     std::free(text);
     return result.isEmpty() ? result : withoutSeamStrokes(result);
