@@ -208,7 +208,7 @@ HMODULE SelectNodePlugin(sPROJECT& project, WORD nodeWord, const BYTE* generic, 
 
 void ReleaseNodePlugin(HMODULE module) {
     DriverRun& run = currentRun;
-    if (module && module != run.mainModule && run.releaseDriver) run.releaseDriver(module);
+    if (module && module != run.mainModule && module != run.panelModule && run.releaseDriver) run.releaseDriver(module);
 }
 
 void TagIndexStep(sPROJECT& project, BYTE* reference, BYTE* generic, int direction, TagIndexProc tagIndex) {

@@ -117,7 +117,8 @@ DriverRun& CurrentRun();
 void ReleaseMainPlugin();
 
 // The system-variable plug-in that converts panel variables, kept for the
-// rest of the run (null when it cannot be loaded); never freed by the caller.
+// rest of the run (null when it cannot be loaded); ReleaseNodePlugin leaves it
+// loaded.
 HMODULE PanelVariablePlugin();
 
 // An export of a plug-in by name. The main plug-in stays loaded for the
@@ -159,7 +160,8 @@ bool UsesLongAddresses(const sPROJECT& project);
 // The plug-in that serves the node (and its communication record into
 // `setup`); null when none does.
 HMODULE SelectNodePlugin(sPROJECT& project, WORD nodeWord, const BYTE* generic, WORD slave, uPLCSETUP& setup);
-// Gives a module that SelectNodePlugin returned back, unless it is the main one.
+// Gives a module that SelectNodePlugin returned back, unless it is one the
+// run keeps (the main plug-in, the system-variable plug-in).
 void ReleaseNodePlugin(HMODULE module);
 
 // Moves the tag binding between a 32-byte reference block and a generic

@@ -63,7 +63,6 @@ public:
         std::memcpy(setup.bytes, bytesOf(project) + project::kCommRecord, sizeof setup.bytes);
         if (field[fieldbyte::kVariableKind] == 1) {
             module_ = PanelVariablePlugin();
-            panel_ = true;
         } else if (type == 0 || type == 1) {
             module_ = CurrentRun().mainModule;
         } else {
@@ -73,10 +72,7 @@ public:
         FieldConversions scratch;
         if (module_) static_cast<FieldConversions&>(*this) = *BoundExports(module_, scratch);
     }
-    ~Converters() {
-        // The run keeps the system-variable plug-in.
-        if (!panel_) ReleaseNodePlugin(module_);
-    }
+    ~Converters() { ReleaseNodePlugin(module_); }
     Converters(const Converters&) = delete;
     Converters& operator=(const Converters&) = delete;
 
@@ -86,7 +82,6 @@ public:
 
 private:
     HMODULE module_ = nullptr;
-    bool panel_ = false;
 };
 
 BYTE recordKind(const BYTE* field, bool limitSource) {

@@ -146,7 +146,6 @@ public:
         std::memcpy(setup.bytes, bytesOf(project) + project::kCommRecord, sizeof setup.bytes);
         if (panelVariables) {
             module_ = PanelVariablePlugin();
-            panel_ = true;
         } else if (field) {
             module_ = SelectNodePlugin(project, readField<WORD>(field, fieldbyte::kNodeWord), nullptr,
                                        readField<WORD>(field, fieldbyte::kSlave), setup);
@@ -157,10 +156,7 @@ public:
         const WORD node = CurrentRun().longAddress ? readField<WORD>(generic, 11) : 0;
         module_ = SelectNodePlugin(project, node, generic, 0, setup);
     }
-    ~FieldPlugin() {
-        // The run keeps the system-variable plug-in.
-        if (!panel_) ReleaseNodePlugin(module_);
-    }
+    ~FieldPlugin() { ReleaseNodePlugin(module_); }
     FieldPlugin(const FieldPlugin&) = delete;
     FieldPlugin& operator=(const FieldPlugin&) = delete;
 
@@ -174,7 +170,6 @@ public:
 
 private:
     HMODULE module_ = nullptr;
-    bool panel_ = false;
 };
 
 sDISPFORMAT* displayOf(BYTE* field) { return reinterpret_cast<sDISPFORMAT*>(field + fieldbyte::kDisplayKind); }

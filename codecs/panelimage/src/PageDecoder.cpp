@@ -69,7 +69,6 @@ public:
         std::memcpy(setup.bytes, bytesOf(project) + project::kCommRecord, sizeof setup.bytes);
         if (panelVariable) {
             module_ = PanelVariablePlugin();
-            panel_ = true;
         } else if (generic) {
             const WORD node = CurrentRun().longAddress ? readField<WORD>(generic, 11) : 0;
             module_ = SelectNodePlugin(project, node, generic, 0, setup);
@@ -79,10 +78,7 @@ public:
         UploadConversions scratch;
         if (module_) static_cast<UploadConversions&>(*this) = *BoundExports(module_, scratch);
     }
-    ~UploadConverters() {
-        // The run keeps the system-variable plug-in.
-        if (!panel_) ReleaseNodePlugin(module_);
-    }
+    ~UploadConverters() { ReleaseNodePlugin(module_); }
     UploadConverters(const UploadConverters&) = delete;
     UploadConverters& operator=(const UploadConverters&) = delete;
     bool complete() const { return address && tagIndex && dataForm && attributeForm && displayForm && maxMin && slaveId; }
@@ -91,7 +87,6 @@ public:
 
 private:
     HMODULE module_ = nullptr;
-    bool panel_ = false;
 };
 
 // `count` image bytes copied into a zero-padded buffer the plug-ins may read and write.
