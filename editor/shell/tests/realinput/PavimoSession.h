@@ -194,11 +194,15 @@ inline bool choosePanelModel(realinput::Display& display, realinput::Window proj
     if (sheet == 0) return false;
     if (shownAt) *shownAt = display.geometry(sheet);
     display.activate(sheet);
-    // The model combo's arrow, then the entry of the list it drops, in the
-    // sheet's own coordinates.
+    // The model combo's arrow (in the sheet's own coordinates), then the
+    // entry by keys and Return, which closes the list: keys wait in order for
+    // the list the click drops, where a click on an entry would reach the
+    // sheet below before a slow program showed the list.
     display.click(sheet, 304, 61);
     display.sync();
-    display.click(sheet, 144, 79 + 13 * position);
+    display.key("Home");
+    for (int i = 0; i < position; ++i) display.key("Down");
+    display.key("Return");
     display.screenshot("model-chosen");
     display.key("Return");
     // A model with fewer columns asks before the pages are reformatted (a
