@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "mec_export.h"
 #include "PanelBaudCode.h"
 #include "win32/types.h"
 
@@ -14,6 +15,6 @@ inline constexpr const auto& kBaudRateNames = kPanelBaudNames;
 // The same names as a table of ten 32-bit text addresses followed by the
 // texts, in one block of the process-wide address table, for records that
 // hand the table to a plug-in. Built on first use and kept for the process.
-VADDR baudRateNameTableAddress();
+MEC_EXPORT VADDR baudRateNameTableAddress();
 
 }  // namespace mec

@@ -2,10 +2,11 @@
 // itself and two questions a host asks of its pages and dialogs.
 #pragma once
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 #include "mec/CDlgCtrlUtils.h"
 
-class CDialogEx : public CDialog, public CDlgCtrlUtils {
+class MEC_EXPORT CDialogEx : public CDialog, public CDlgCtrlUtils {
 public:
     explicit CDialogEx(UINT templateId);
     CDialogEx(UINT templateId, CWnd* parent);

@@ -3,9 +3,10 @@
 // each operation names.
 #pragma once
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 
-class CDlgCtrlUtils {
+class MEC_EXPORT CDlgCtrlUtils {
 public:
     CDlgCtrlUtils() = default;
     CDlgCtrlUtils(const CDlgCtrlUtils&) = default;

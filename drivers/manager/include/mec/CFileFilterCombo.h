@@ -2,6 +2,7 @@
 // selection (1001) with the chosen entry's item data.
 #pragma once
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 #include "mec/CWndSocket.h"
 
@@ -10,7 +11,7 @@ struct NMFILTERCOMBO {
     DWORD_PTR data;  // item data of the selected entry
 };
 
-class CFileFilterCombo : public CComboBox, public CWndSocket {
+class MEC_EXPORT CFileFilterCombo : public CComboBox, public CWndSocket {
     DECLARE_DYNAMIC(CFileFilterCombo)
 
 public:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 #include "mec/CShellTree.h"
 #include "mec/CWndSocket.h"
@@ -37,10 +38,10 @@ public:
 };
 
 // The paths of a file list, and a file list of paths.
-std::vector<std::string> SplitFileList(const std::string& fileList);
-std::string JoinFileList(const std::vector<std::string>& paths);
+MEC_EXPORT std::vector<std::string> SplitFileList(const std::string& fileList);
+MEC_EXPORT std::string JoinFileList(const std::vector<std::string>& paths);
 
-class CFileListTree : public CShellTree, public CWndSocket {
+class MEC_EXPORT CFileListTree : public CShellTree, public CWndSocket {
     DECLARE_DYNAMIC(CFileListTree)
 
 public:

@@ -2,12 +2,13 @@
 // user adjust it for the panel and returns the adjusted DIB.
 #pragma once
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 
 class CLeadViewerWnd;
 class CViewerPps;
 
-class CImageSettingsDlg : public CDialog {
+class MEC_EXPORT CImageSettingsDlg : public CDialog {
 public:
     CImageSettingsDlg(HGLOBAL sourceDib, int panelColorBits, const COLORREF* palette16, const COLORREF* palette256,
                       const CStringArray* colorNames, const COLORREF* alternative = nullptr,

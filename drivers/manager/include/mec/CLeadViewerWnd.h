@@ -3,6 +3,7 @@
 // panel's colour depth and palette with a chosen dither method.
 #pragma once
 
+#include "mec_export.h"
 #include "mec/CLeadFrame.h"
 #include "mec/CViewerWnd.h"
 
@@ -20,7 +21,7 @@ class CViewerGeneralPpg;
 // Texts of the Image page's dither list, by dither index.
 extern const char* const g_ditherMethodNames[8];
 
-class CLeadViewerWnd : public CViewerWnd {
+class MEC_EXPORT CLeadViewerWnd : public CViewerWnd {
     DECLARE_DYNAMIC(CLeadViewerWnd)
 
 public:

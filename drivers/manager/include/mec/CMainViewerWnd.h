@@ -3,6 +3,7 @@
 // palettes and target size, and tells its parent which viewer shows.
 #pragma once
 
+#include "mec_export.h"
 #include "mec/CViewerList.h"
 #include "mec/CWndSocket.h"
 
@@ -23,7 +24,7 @@ struct NMVIEWERPOINT {
     POINT point;
 };
 
-class CMainViewerWnd : public CWnd, public CWndSocket {
+class MEC_EXPORT CMainViewerWnd : public CWnd, public CWndSocket {
     DECLARE_DYNAMIC(CMainViewerWnd)
 
 public:

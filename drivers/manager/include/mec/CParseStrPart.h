@@ -6,10 +6,11 @@
 
 #include <cstddef>
 
+#include "mec_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
-class CParseStrPart {
+class MEC_EXPORT CParseStrPart {
 public:
     CParseStrPart() = default;
     CParseStrPart(const CParseStrPart&) = default;

@@ -3,9 +3,10 @@
 // changed and each part is a new string.
 #pragma once
 
+#include "mec_export.h"
 #include "afx/CString.h"
 
-class CPathStrPart {
+class MEC_EXPORT CPathStrPart {
 public:
     CPathStrPart() = default;
     explicit CPathStrPart(CString* path) : path_(path) {}

@@ -2,10 +2,11 @@
 // versions, names, where it lies and what it supports.
 #pragma once
 
+#include "mec_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
-class CPlcInfo {
+class MEC_EXPORT CPlcInfo {
 public:
     CPlcInfo() = default;
 

@@ -6,11 +6,12 @@
 // The list owns its descriptions.
 #pragma once
 
+#include "mec_export.h"
 #include "afx/CList.h"
 #include "afx/CString.h"
 #include "mec/CPlcInfo.h"
 
-class CPlcInfoList : public CList<CPlcInfo*, CPlcInfo*> {
+class MEC_EXPORT CPlcInfoList : public CList<CPlcInfo*, CPlcInfo*> {
 public:
     // The text is not used; callers pass their company key.
     explicit CPlcInfoList(const char* companyKey = nullptr);

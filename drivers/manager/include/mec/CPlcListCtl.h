@@ -3,12 +3,13 @@
 // (the list does not own it).
 #pragma once
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 #include "mec/CPlcInfo.h"
 
 class CPlcInfoList;
 
-class CPlcListCtl : public CListCtrl {
+class MEC_EXPORT CPlcListCtl : public CListCtrl {
 public:
     CPlcListCtl() = default;
 

@@ -3,6 +3,7 @@
 // folder, and choose between external and internal controllers.
 #pragma once
 
+#include "mec_export.h"
 #include "mec/CDialogEx.h"
 #include "mec/CPlcListCtl.h"
 #include "sPROJECT.h"
@@ -17,7 +18,7 @@ enum IPLCMODE : int {
     IPLCMODE_BOTH = 2       // internal and external controllers
 };
 
-class CPlcSelectDlg : public CDialogEx {
+class MEC_EXPORT CPlcSelectDlg : public CDialogEx {
 public:
     // The size of the copy of the project's panel setup the dialog works on.
     static constexpr int kTargetCopySize = 427;

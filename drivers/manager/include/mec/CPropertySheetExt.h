@@ -2,10 +2,11 @@
 // buttons read their texts from the driver manager's string table.
 #pragma once
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 #include "mec/CDlgCtrlUtils.h"
 
-class CPropertyPageExt : public CPropertyPage, public CDlgCtrlUtils {
+class MEC_EXPORT CPropertyPageExt : public CPropertyPage, public CDlgCtrlUtils {
     DECLARE_DYNAMIC(CPropertyPageExt)
 
 public:
@@ -20,7 +21,7 @@ public:
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
 };
 
-class CPropertySheetExt : public CPropertySheet {
+class MEC_EXPORT CPropertySheetExt : public CPropertySheet {
     DECLARE_DYNAMIC(CPropertySheetExt)
 
 public:

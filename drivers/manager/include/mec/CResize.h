@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 #include "mec/CPropertySheetExt.h"
 
@@ -33,7 +34,7 @@ public:
 // The id the size grip has among the owner's controls.
 #define MEC_SIZE_GRIP_ID 0x7FFF
 
-class CResize {
+class MEC_EXPORT CResize {
 public:
     enum EFlags : UINT {
         SZ_NOSIZEICON = 0x01,       // no size grip
@@ -97,7 +98,7 @@ private:
 
 // The four window kinds with an engine of their own; each sends its size
 // changes and size-bound queries to the engine.
-class CResizeDialog : public CDialog {
+class MEC_EXPORT CResizeDialog : public CDialog {
 public:
     CResizeDialog(UINT templateId, CWnd* parent = nullptr, UINT flags = 0);
 
@@ -110,7 +111,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CResizePropertyPage : public CPropertyPage {
+class MEC_EXPORT CResizePropertyPage : public CPropertyPage {
     DECLARE_DYNCREATE(CResizePropertyPage)
 
 public:
@@ -126,7 +127,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CResizePropertySheet : public CPropertySheetExt {
+class MEC_EXPORT CResizePropertySheet : public CPropertySheetExt {
 public:
     CResizePropertySheet(UINT captionId, CWnd* parent = nullptr, UINT firstPage = 0, UINT flags = 0);
     CResizePropertySheet(const char* caption, CWnd* parent = nullptr, UINT firstPage = 0, UINT flags = 0);
@@ -144,7 +145,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CResizeFormView : public CFormView {
+class MEC_EXPORT CResizeFormView : public CFormView {
     DECLARE_DYNCREATE(CResizeFormView)
 
 public:

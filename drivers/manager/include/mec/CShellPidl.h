@@ -5,6 +5,7 @@
 // further id the name of an entry inside the folder before it.
 #pragma once
 
+#include "mec_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 #include "win32ui/geometry.h"
@@ -12,7 +13,7 @@
 using LPITEMIDLIST = BYTE*;
 using LPCITEMIDLIST = const BYTE*;
 
-class CShellPidl {
+class MEC_EXPORT CShellPidl {
 public:
     virtual ~CShellPidl() = default;
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 #include "mec/CShellPidl.h"
 #include "win32/shlobj.h"
@@ -28,7 +29,7 @@ enum FindAttribs { type_drive = 0, type_folder = 1 };
 // folder). No trailing "/".
 CString ShellDocumentsFolder();
 
-class CShellTree : public CTreeCtrl, public CShellPidl {
+class MEC_EXPORT CShellTree : public CTreeCtrl, public CShellPidl {
     DECLARE_DYNAMIC(CShellTree)
 
 public:

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "mec_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
@@ -30,7 +31,7 @@ public:
 
 }  // namespace mec
 
-class CSpinEditMgr {
+class MEC_EXPORT CSpinEditMgr {
 public:
     CSpinEditMgr() = default;
     CSpinEditMgr(const CSpinEditMgr&) = delete;

@@ -3,9 +3,10 @@
 // enabled and disabled one by one; tabs 32 and above count as disabled.
 #pragma once
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 
-class CTabCtrlEx : public CTabCtrl {
+class MEC_EXPORT CTabCtrlEx : public CTabCtrl {
 public:
     CTabCtrlEx() = default;
 

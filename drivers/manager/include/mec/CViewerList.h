@@ -2,11 +2,12 @@
 // kinds from the registry. It deletes its viewers only in DeleteAll.
 #pragma once
 
+#include "mec_export.h"
 #include "afx/CList.h"
 #include "afx/TypedArrays.h"
 #include "mec/CViewerWnd.h"
 
-class CViewerList : public CList<CViewerWnd*, CViewerWnd*> {
+class MEC_EXPORT CViewerList : public CList<CViewerWnd*, CViewerWnd*> {
 public:
     CViewerList() = default;
     explicit CViewerList(const CStringArray* strings) : m_pStrings(strings) {}

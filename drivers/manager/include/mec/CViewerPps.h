@@ -2,12 +2,13 @@
 // blank page when there is nothing to edit.
 #pragma once
 
+#include "mec_export.h"
 #include "mec/CPropertySheetExt.h"
 #include "mec/CWndSocket.h"
 
 class CViewerWnd;
 
-class CViewerPps : public CPropertySheetExt, public CWndSocket {
+class MEC_EXPORT CViewerPps : public CPropertySheetExt, public CWndSocket {
     DECLARE_DYNAMIC(CViewerPps)
 
 public:

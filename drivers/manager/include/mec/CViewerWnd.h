@@ -3,6 +3,7 @@
 // render the picture for the panel and supply property pages.
 #pragma once
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 #include "afxui/COleDataSource.h"
 #include "afxui/CPropertySheet.h"
@@ -14,7 +15,7 @@
 // Viewer kinds.
 #define VIEWER_TYPE_LEAD 1
 
-class CViewerWnd : public CWnd {
+class MEC_EXPORT CViewerWnd : public CWnd {
     DECLARE_DYNAMIC(CViewerWnd)
 
 public:

@@ -2,12 +2,13 @@
 // plugged into, or else the parent of the window it is attached to.
 #pragma once
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 
 // Sent to a target when a window plugs into it; wParam is the window object.
 #define WM_MEC_SOCKET_PLUGGED 0xA331
 
-class CWndSocket {
+class MEC_EXPORT CWndSocket {
 public:
     CWndSocket() = default;
     CWndSocket(const CWndSocket&) = default;

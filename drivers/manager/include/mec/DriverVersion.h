@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "mec_export.h"
 #include "win32/types.h"
 
 namespace mec {
@@ -16,7 +17,7 @@ struct DriverVersion {
     WORD versionWord() const { return static_cast<WORD>(projectCode * 256 + versionByte); }
 };
 
-DriverVersion parseDriverVersion(std::string_view entry);
+MEC_EXPORT DriverVersion parseDriverVersion(std::string_view entry);
 
 // The project code that a loaded plug-in states in its version entry; 0 for
 // a null module, a missing entry or a malformed one.

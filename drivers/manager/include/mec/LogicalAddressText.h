@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "mec_export.h"
 #include "mec/MECPlcDriver.h"
 
 // Empty when the plug-in writes none. The plug-ins write at most a path's
 // length of address text; a longer one is cut there.
-std::string LogicalAddressText(MECPlcDriver& driver, uPLCSETUP* setup, uPLCADR& address);
+MEC_EXPORT std::string LogicalAddressText(MECPlcDriver& driver, uPLCSETUP* setup, uPLCADR& address);

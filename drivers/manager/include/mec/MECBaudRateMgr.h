@@ -3,6 +3,7 @@
 // that table.
 #pragma once
 
+#include "mec_export.h"
 #include "mec/CSpinEditMgr.h"
 
 enum BAUDRATE_MODE : int {
@@ -10,7 +11,7 @@ enum BAUDRATE_MODE : int {
     BAUDRATE_INDEX = 1,  // the value is an index into the name table
 };
 
-class MECBaudRateMgr : public CSpinEditMgr {
+class MEC_EXPORT MECBaudRateMgr : public CSpinEditMgr {
 public:
     MECBaudRateMgr() = default;
 

@@ -3,9 +3,10 @@
 // the background scrolls with the items.
 #pragma once
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 
-class MECBmpTreeCtrl : public CTreeCtrl {
+class MEC_EXPORT MECBmpTreeCtrl : public CTreeCtrl {
     DECLARE_DYNAMIC(MECBmpTreeCtrl)
 
 public:

@@ -3,9 +3,10 @@
 // and a double click on a divider does not fit the column.
 #pragma once
 
+#include "mec_export.h"
 #include "afxui/afxwin.h"
 
-class MECFixedHeaderList : public CListCtrl {
+class MEC_EXPORT MECFixedHeaderList : public CListCtrl {
 public:
     // The header object: no resize cursor, no fitting on double clicks.
     class CFixedHeader : public CHeaderCtrl {

@@ -2,9 +2,10 @@
 // steps counted from the lower limit. A typed "M" means megabytes.
 #pragma once
 
+#include "mec_export.h"
 #include "mec/CSpinEditMgr.h"
 
-class MECMemoryMgr : public CSpinEditMgr {
+class MEC_EXPORT MECMemoryMgr : public CSpinEditMgr {
 public:
     MECMemoryMgr() = default;
 

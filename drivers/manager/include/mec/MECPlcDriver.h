@@ -15,13 +15,14 @@
 #include <memory>
 #include <string>
 
+#include "mec_export.h"
 #include "afx/CString.h"
 #include "mec/PlcInterface.h"
 #include "win32/types.h"
 
 class CPlcInfo;
 
-class MECPlcDriver {
+class MEC_EXPORT MECPlcDriver {
 public:
     MECPlcDriver();
     // The module becomes current without being cached: never released here.

@@ -2,6 +2,7 @@
 // milliseconds, with the byte and word encodings the panel keeps.
 #pragma once
 
+#include "mec_export.h"
 #include "mec/CSpinEditMgr.h"
 
 enum TIMER_UNIT : int {
@@ -15,7 +16,7 @@ enum TIMER_MODE : int {
     TIMER_MILLISECONDS_ONLY = 2, // shown in seconds when whole
 };
 
-class MECTimerMgr : public CSpinEditMgr {
+class MEC_EXPORT MECTimerMgr : public CSpinEditMgr {
 public:
     MECTimerMgr() = default;
 

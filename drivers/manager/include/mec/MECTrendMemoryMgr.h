@@ -4,9 +4,10 @@
 
 #include <optional>
 
+#include "mec_export.h"
 #include "mec/MECMemoryMgr.h"
 
-class MECTrendMemoryMgr : public MECMemoryMgr {
+class MEC_EXPORT MECTrendMemoryMgr : public MECMemoryMgr {
 public:
     explicit MECTrendMemoryMgr(int defaultValue = 0) : default_(defaultValue) {}
 

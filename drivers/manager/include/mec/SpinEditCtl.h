@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "mec_export.h"
 #include "win32/types.h"
 
 class CSpinEditMgr;
@@ -59,7 +60,7 @@ using SpinAccelerations = std::array<SpinAcceleration, 5>;
 
 // The spin button: every step goes to the manager, and the button is never
 // blocked.
-class CTimerSpinCtl : public SpinEditControlWindow {
+class MEC_EXPORT CTimerSpinCtl : public SpinEditControlWindow {
 public:
     using SpinEditControlWindow::SpinEditControlWindow;
     LRESULT OnReflected(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;

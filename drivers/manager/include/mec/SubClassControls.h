@@ -4,13 +4,14 @@
 
 #include <memory>
 
+#include "mec_export.h"
 #include "mec/CSpinEditMgr.h"
 #include "mec/SpinEditCtl.h"
 
 namespace mec {
 
 // The manager's view of a real edit box and spin button.
-class SpinEditWindowControls : public SpinEditControls {
+class MEC_EXPORT SpinEditWindowControls : public SpinEditControls {
 public:
     SpinEditWindowControls(std::unique_ptr<CTimerEditCtl> edit, std::unique_ptr<CTimerSpinCtl> spin)
         : edit_(std::move(edit)), spin_(std::move(spin)) {}
@@ -34,6 +35,6 @@ private:
 // the edit box the spin button's buddy and sets the spin range to 0 to 100.
 // A text the manager wrote before shows in the box. FALSE when the parent
 // lacks either control.
-BOOL SubClassControls(CSpinEditMgr& manager, UINT spinId, UINT editId, HWND parent);
+MEC_EXPORT BOOL SubClassControls(CSpinEditMgr& manager, UINT spinId, UINT editId, HWND parent);
 
 }  // namespace mec

@@ -3,6 +3,7 @@
 // (the colour depth). The pages belong to the viewer.
 #pragma once
 
+#include "mec_export.h"
 #include "mec/CPropertySheetExt.h"
 
 class CLeadViewerWnd;
@@ -53,7 +54,7 @@ protected:
     CLeadViewerWnd* m_pViewer;
 };
 
-class CViewerPanelPpg : public CPropertyPageExt {
+class MEC_EXPORT CViewerPanelPpg : public CPropertyPageExt {
 public:
     // The depth of each row of the colour list.
     static constexpr int kDepths[3] = {4, 8, 16};
