@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform_win32_export.h"
 #include "win32/types.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -142,7 +143,7 @@ PAV_MEMORY_INTERNAL void retireChunks(std::uint32_t first, std::uint32_t count);
 PAV_MEMORY_INTERNAL void giveChunks(std::uint32_t first, std::uint32_t count);
 
 // Chunks taken and not given back (retired ones included).
-std::uint32_t chunksInUse();
+PLATFORM_WIN32_EXPORT std::uint32_t chunksInUse();
 
 // Lays out chunks as slots of one pool: a single chunk cut into slots of
 // `slotBytes`, or a run of `count` chunks as one slot. Records chunks get a

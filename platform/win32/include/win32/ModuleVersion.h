@@ -6,7 +6,9 @@
 
 #include <string>
 
-class CModuleVersion {
+#include "platform_win32_export.h"
+
+class PLATFORM_WIN32_EXPORT CModuleVersion {
 public:
     // `languageKey` ("040904b0") and `valueName` ("ProductName") name the
     // string value "\StringFileInfo\<key>\<name>"; it is looked up when either

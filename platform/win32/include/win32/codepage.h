@@ -2,6 +2,7 @@
 // page of their language) and UTF-16, with the Windows tables and rules.
 #pragma once
 
+#include "platform_win32_export.h"
 #include "win32/types.h"
 
 #define CP_ACP 0
@@ -64,19 +65,20 @@ typedef struct _cpinfo {
 static_assert(sizeof(CPINFO) == 20);
 
 extern "C" {
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWSTR dst, int dstLen);
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dst, int dstLen,
-                        LPCSTR defaultChar, LPBOOL usedDefault);
-BOOL IsDBCSLeadByte(BYTE testChar);
-BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar);
-UINT GetACP();
-UINT GetOEMCP();
-BOOL GetCPInfo(UINT codePage, LPCPINFO info);
-BOOL IsValidCodePage(UINT codePage);
+PLATFORM_WIN32_EXPORT int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWSTR dst,
+                                              int dstLen);
+PLATFORM_WIN32_EXPORT int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dst,
+                                              int dstLen, LPCSTR defaultChar, LPBOOL usedDefault);
+PLATFORM_WIN32_EXPORT BOOL IsDBCSLeadByte(BYTE testChar);
+PLATFORM_WIN32_EXPORT BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar);
+PLATFORM_WIN32_EXPORT UINT GetACP();
+PLATFORM_WIN32_EXPORT UINT GetOEMCP();
+PLATFORM_WIN32_EXPORT BOOL GetCPInfo(UINT codePage, LPCPINFO info);
+PLATFORM_WIN32_EXPORT BOOL IsValidCodePage(UINT codePage);
 // Steps one character forward or back in an ANSI-code-page text; a lead byte
 // and its trail byte are one character.
-LPSTR CharNextA(LPCSTR current);
-LPSTR CharPrevA(LPCSTR start, LPCSTR current);
+PLATFORM_WIN32_EXPORT LPSTR CharNextA(LPCSTR current);
+PLATFORM_WIN32_EXPORT LPSTR CharPrevA(LPCSTR start, LPCSTR current);
 LPSTR CharNextExA(WORD codePage, LPCSTR current, DWORD flags);
 LPSTR CharPrevExA(WORD codePage, LPCSTR start, LPCSTR current, DWORD flags);
 }
@@ -84,9 +86,9 @@ LPSTR CharPrevExA(WORD codePage, LPCSTR start, LPCSTR current, DWORD flags);
 namespace win32 {
 // The ANSI code page (CP_ACP). Default 1252, or the environment variable
 // PAVIMO_ACP, read once at first use; setting it overrides both.
-void setAnsiCodePage(UINT codePage);
+PLATFORM_WIN32_EXPORT void setAnsiCodePage(UINT codePage);
 // The OEM code page (CP_OEMCP), default 437.
-void setOemCodePage(UINT codePage);
+PLATFORM_WIN32_EXPORT void setOemCodePage(UINT codePage);
 // The Windows code page of a GDI character set; 0 for one it does not know.
-UINT codePageOfCharset(BYTE charset);
+PLATFORM_WIN32_EXPORT UINT codePageOfCharset(BYTE charset);
 }  // namespace win32

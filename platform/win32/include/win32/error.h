@@ -1,6 +1,7 @@
 // The calling thread's last-error value, as Win32 functions report failures.
 #pragma once
 
+#include "platform_win32_export.h"
 #include "win32/types.h"
 
 #define ERROR_SUCCESS 0L
@@ -39,6 +40,6 @@
 #define ERROR_INVALID_ADDRESS 487L
 
 extern "C" {
-DWORD GetLastError();
-void SetLastError(DWORD code);
+PLATFORM_WIN32_EXPORT DWORD GetLastError();
+PLATFORM_WIN32_EXPORT void SetLastError(DWORD code);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform_win32_export.h"
 #include "win32/error.h"
 #include "win32/handle.h"
 #include "win32/types.h"
@@ -109,37 +110,38 @@ using LPWIN32_FIND_DATA = WIN32_FIND_DATA*;
 static_assert(sizeof(WIN32_FIND_DATA) == 320, "WIN32_FIND_DATA keeps its Windows layout");
 
 extern "C" {
-HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
-                  DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
-DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD moveMethod);
-DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh);
-BOOL SetEndOfFile(HANDLE file);
+PLATFORM_WIN32_EXPORT HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                                        LPSECURITY_ATTRIBUTES security, DWORD creationDisposition,
+                                        DWORD flagsAndAttributes, HANDLE templateFile);
+PLATFORM_WIN32_EXPORT DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD moveMethod);
+PLATFORM_WIN32_EXPORT DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh);
+PLATFORM_WIN32_EXPORT BOOL SetEndOfFile(HANDLE file);
 
-BOOL DeleteFile(LPCSTR fileName);
-BOOL CopyFile(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
-BOOL MoveFile(LPCSTR existingFileName, LPCSTR newFileName);
-BOOL MoveFileEx(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
-BOOL CreateDirectory(LPCSTR pathName, LPSECURITY_ATTRIBUTES security);
-BOOL RemoveDirectory(LPCSTR pathName);
-DWORD GetFileAttributes(LPCSTR fileName);
-BOOL SetFileAttributes(LPCSTR fileName, DWORD attributes);
+PLATFORM_WIN32_EXPORT BOOL DeleteFile(LPCSTR fileName);
+PLATFORM_WIN32_EXPORT BOOL CopyFile(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
+PLATFORM_WIN32_EXPORT BOOL MoveFile(LPCSTR existingFileName, LPCSTR newFileName);
+PLATFORM_WIN32_EXPORT BOOL MoveFileEx(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+PLATFORM_WIN32_EXPORT BOOL CreateDirectory(LPCSTR pathName, LPSECURITY_ATTRIBUTES security);
+PLATFORM_WIN32_EXPORT BOOL RemoveDirectory(LPCSTR pathName);
+PLATFORM_WIN32_EXPORT DWORD GetFileAttributes(LPCSTR fileName);
+PLATFORM_WIN32_EXPORT BOOL SetFileAttributes(LPCSTR fileName, DWORD attributes);
 
-HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA findData);
-BOOL FindNextFile(HANDLE search, LPWIN32_FIND_DATA findData);
-BOOL FindClose(HANDLE search);
+PLATFORM_WIN32_EXPORT HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA findData);
+PLATFORM_WIN32_EXPORT BOOL FindNextFile(HANDLE search, LPWIN32_FIND_DATA findData);
+PLATFORM_WIN32_EXPORT BOOL FindClose(HANDLE search);
 
-DWORD GetTempPath(DWORD bufferLength, LPSTR buffer);
+PLATFORM_WIN32_EXPORT DWORD GetTempPath(DWORD bufferLength, LPSTR buffer);
 // The Windows folder, without a trailing separator: PAVIMO_WINDIR when it is
 // set, else "pavimo/windows" in the user's data folder (XDG_DATA_HOME, else
 // ~/.local/share). Its "Fonts" folder holds the TrueType files that go to the
 // panel. The length copied, or the size needed (terminator included) when the
 // buffer is too small; 0 when there is no such folder name.
-UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
+PLATFORM_WIN32_EXPORT UINT GetWindowsDirectoryA(LPSTR buffer, UINT size);
 inline UINT GetWindowsDirectory(LPSTR buffer, UINT size) { return GetWindowsDirectoryA(buffer, size); }
-UINT GetTempFileName(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFileName);
-DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer);
-BOOL SetCurrentDirectory(LPCSTR pathName);
-DWORD GetFullPathName(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
+PLATFORM_WIN32_EXPORT UINT GetTempFileName(LPCSTR pathName, LPCSTR prefix, UINT unique, LPSTR tempFileName);
+PLATFORM_WIN32_EXPORT DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer);
+PLATFORM_WIN32_EXPORT BOOL SetCurrentDirectory(LPCSTR pathName);
+PLATFORM_WIN32_EXPORT DWORD GetFullPathName(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
 }
 
 namespace win32 {
@@ -149,22 +151,22 @@ namespace win32 {
 using DeviceOpener = std::function<HANDLE(std::string_view device, DWORD desiredAccess, DWORD flagsAndAttributes)>;
 
 // Sets who opens "\\.\" device names (the serial ports); an empty function removes it.
-void setDeviceOpener(DeviceOpener opener);
+PLATFORM_WIN32_EXPORT void setDeviceOpener(DeviceOpener opener);
 
 // True when the wildcard pattern ('*' any run, '?' one character) matches the name,
 // ignoring case as Windows does; "*.*" matches every name.
-bool matchesWildcard(std::string_view pattern, std::string_view name);
+PLATFORM_WIN32_EXPORT bool matchesWildcard(std::string_view pattern, std::string_view name);
 
 // Replaces a file's contents whole: the bytes go to a unique temporary file
 // beside it, which is renamed over it, so readers see the old or the new file
 // and a failed write leaves the old one. The file keeps its permissions; a new
 // one gets the default ones. False with the last error set on failure.
-bool replaceFileContents(const std::string& path, std::string_view bytes);
+PLATFORM_WIN32_EXPORT bool replaceFileContents(const std::string& path, std::string_view bytes);
 
 // Makes or replaces a file with the bytes of another through
 // replaceFileContents: the file gets the replaced file's permissions or a new
 // file's default ones, never the source's, so a read-only shipped template
 // makes a file the user can write. False with the last error set on failure.
-bool copyFileContents(const std::string& from, const std::string& to);
+PLATFORM_WIN32_EXPORT bool copyFileContents(const std::string& from, const std::string& to);
 
 } // namespace win32

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform_win32_export.h"
+
 namespace win32 {
 
 struct FileStamp {
@@ -25,6 +27,6 @@ struct FileStamp {
 };
 
 // The stamp of the file at a native path; nullopt when nothing is there.
-std::optional<FileStamp> fileStampOf(const std::string& path);
+PLATFORM_WIN32_EXPORT std::optional<FileStamp> fileStampOf(const std::string& path);
 
 } // namespace win32

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform_win32_export.h"
 #include "win32/error.h"
 #include "win32/types.h"
 
@@ -36,11 +37,12 @@ struct SECURITY_ATTRIBUTES {
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
 extern "C" {
-BOOL CloseHandle(HANDLE handle);
-BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped);
-BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
-               LPOVERLAPPED overlapped);
-BOOL FlushFileBuffers(HANDLE handle);
+PLATFORM_WIN32_EXPORT BOOL CloseHandle(HANDLE handle);
+PLATFORM_WIN32_EXPORT BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
+                                    LPOVERLAPPED overlapped);
+PLATFORM_WIN32_EXPORT BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
+                                     LPOVERLAPPED overlapped);
+PLATFORM_WIN32_EXPORT BOOL FlushFileBuffers(HANDLE handle);
 }
 
 namespace win32 {
@@ -48,7 +50,7 @@ namespace win32 {
 // An object behind a HANDLE. The defaults refuse the operation with ERROR_INVALID_HANDLE,
 // as Windows does for a handle of the wrong kind; each override sets the last error itself
 // when it fails.
-class HandleObject {
+class PLATFORM_WIN32_EXPORT HandleObject {
 public:
     virtual ~HandleObject() = default;
 
@@ -63,10 +65,10 @@ public:
 
 // Puts an object in the table and returns its new handle. Handle values are never
 // reused within a process, so a stale handle is refused rather than reaching another object.
-HANDLE registerHandle(std::shared_ptr<HandleObject> object);
+PLATFORM_WIN32_EXPORT HANDLE registerHandle(std::shared_ptr<HandleObject> object);
 
 // The object of a handle, or null (last error ERROR_INVALID_HANDLE) when the table has none.
-std::shared_ptr<HandleObject> findHandle(HANDLE handle);
+PLATFORM_WIN32_EXPORT std::shared_ptr<HandleObject> findHandle(HANDLE handle);
 
 // The object of a handle when it is of kind T, else null (last error ERROR_INVALID_HANDLE).
 template <class T>

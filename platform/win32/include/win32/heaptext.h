@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "platform_win32_export.h"
 #include "win32/types.h"
 
 namespace win32 {
 
 // The zero-ended text at an address. A text without its zero ends with its
 // block; an address that names no live block reads as "".
-std::string textAt(VADDR address);
+PLATFORM_WIN32_EXPORT std::string textAt(VADDR address);
 
 }  // namespace win32

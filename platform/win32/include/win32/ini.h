@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "platform_win32_export.h"
 #include "win32/types.h"
 
 extern "C" {
@@ -25,24 +26,24 @@ extern "C" {
 // section names (each name ends with a NUL; the list ends with a second NUL). Returns the
 // number of bytes copied without the final NUL; when the buffer is too small, size - 1 for
 // a value and size - 2 for a list.
-DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
-                              LPCSTR fileName);
+PLATFORM_WIN32_EXPORT DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                                                    DWORD size, LPCSTR fileName);
 // A number: leading blanks, an optional sign, decimal digits or "0x" and hexadecimal digits,
 // up to the first other character; the default when the key is missing or holds no number.
-UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
+PLATFORM_WIN32_EXPORT UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
 // The lines of a section as "key=value" strings in a NUL-separated list.
-DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName);
-DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName);
+PLATFORM_WIN32_EXPORT DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName);
+PLATFORM_WIN32_EXPORT DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName);
 // Sets a value; a null value deletes the key, a null key deletes the section.
-BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+PLATFORM_WIN32_EXPORT BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 // Replaces the lines of a section with a NUL-separated list of "key=value" strings;
 // a null list deletes the section.
-BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName);
+PLATFORM_WIN32_EXPORT BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName);
 }
 
 namespace win32 {
 
 // The native path of an INI file name as the functions above use it.
-std::string iniFilePath(const char* fileName);
+PLATFORM_WIN32_EXPORT std::string iniFilePath(const char* fileName);
 
 } // namespace win32

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform_win32_export.h"
 #include "win32/types.h"
 
 #define MB_OK 0x00000000L
@@ -47,8 +48,8 @@
 #define MB_BEEP_SIMPLE 0xFFFFFFFF
 
 extern "C" {
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-BOOL MessageBeep(UINT type);
+PLATFORM_WIN32_EXPORT int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+PLATFORM_WIN32_EXPORT BOOL MessageBeep(UINT type);
 }
 
 namespace win32 {
@@ -64,14 +65,14 @@ using MessageBoxPresenter = std::function<int(const MessageBoxRequest&)>;
 
 // Replaces the presenter; an empty function restores the standard-error one.
 // Returns the presenter that was in place.
-MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
+PLATFORM_WIN32_EXPORT MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
 
 // Replaces what MessageBeep does (nothing by default); tests record beeps
 // through it. Returns the hook that was in place.
 using MessageBeepHook = std::function<void(UINT type)>;
-MessageBeepHook setMessageBeepHook(MessageBeepHook hook);
+PLATFORM_WIN32_EXPORT MessageBeepHook setMessageBeepHook(MessageBeepHook hook);
 
 // The button a box of this type answers when nobody presses anything.
-int defaultMessageBoxAnswer(UINT type);
+PLATFORM_WIN32_EXPORT int defaultMessageBoxAnswer(UINT type);
 
 }  // namespace win32

@@ -17,11 +17,12 @@
 //    with ERROR_DLL_INIT_FAILED (a library that needs something of its host).
 #pragma once
 
-#include "win32/error.h"
-#include "win32/types.h"
-
 #include <string>
 #include <string_view>
+
+#include "platform_win32_export.h"
+#include "win32/error.h"
+#include "win32/types.h"
 
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1
@@ -32,28 +33,28 @@ using DLLMAINPROC = BOOL (*)(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
 // Null with ERROR_MOD_NOT_FOUND when the file is missing (or a library it needs
 // is), ERROR_BAD_FORMAT when the file is not a module.
-HMODULE LoadLibrary(LPCSTR fileName);
+PLATFORM_WIN32_EXPORT HMODULE LoadLibrary(LPCSTR fileName);
 // FALSE with ERROR_INVALID_HANDLE for a handle that names no loaded module.
-BOOL FreeLibrary(HMODULE module);
+PLATFORM_WIN32_EXPORT BOOL FreeLibrary(HMODULE module);
 // By name, or by ordinal with MAKEINTRESOURCE(n). Null with ERROR_PROC_NOT_FOUND
 // when the module itself does not define it. A null module is the program.
-FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+PLATFORM_WIN32_EXPORT FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // Null: the program. Otherwise a loaded module (also one linked at start-up)
 // by file name, "x.dll" matching "x.so", case-insensitively.
-HMODULE GetModuleHandle(LPCSTR moduleName);
+PLATFORM_WIN32_EXPORT HMODULE GetModuleHandle(LPCSTR moduleName);
 // The module's full path. A buffer too small gets size-1 characters and the
 // terminator, the result is `size` and the error ERROR_INSUFFICIENT_BUFFER.
-DWORD GetModuleFileName(HMODULE module, LPSTR fileName, DWORD size);
+PLATFORM_WIN32_EXPORT DWORD GetModuleFileName(HMODULE module, LPSTR fileName, DWORD size);
 }
 
 namespace win32 {
 
 // The module whose code or data holds the address; null when no loaded module
 // does. Lets a library find its own handle (and so its own resources).
-HMODULE moduleOfAddress(const void* address);
+PLATFORM_WIN32_EXPORT HMODULE moduleOfAddress(const void* address);
 
 // The native path of the module file that LoadLibrary would load for the name,
 // "" when there is none.
-std::string locateModuleFile(std::string_view fileName);
+PLATFORM_WIN32_EXPORT std::string locateModuleFile(std::string_view fileName);
 
 }  // namespace win32

@@ -15,43 +15,45 @@
 #include <string>
 #include <string_view>
 
+#include "platform_win32_export.h"
+
 namespace win32 {
 
 // A Windows-style path ("folder\file", either separator) as a native path; existing components
 // are matched whatever the case of their names (Windows names are case-insensitive).
-std::string resolvePath(std::string_view windowsPath);
+PLATFORM_WIN32_EXPORT std::string resolvePath(std::string_view windowsPath);
 
 // True when the path (either separator, any case) names an existing folder.
-bool isFolder(std::string_view windowsPath);
+PLATFORM_WIN32_EXPORT bool isFolder(std::string_view windowsPath);
 
 // The folder of the running program (where INI files, panel model files and plug-ins live).
-std::string programFolder();
+PLATFORM_WIN32_EXPORT std::string programFolder();
 
 // The path with '\' turned to '/' and a drive prefix mapped to the root, without touching
 // the file system.
-std::string toNativeSeparators(std::string_view windowsPath);
+PLATFORM_WIN32_EXPORT std::string toNativeSeparators(std::string_view windowsPath);
 
 // Joins two parts with one '/' between them; an absolute second part wins.
-std::string joinPath(std::string_view folder, std::string_view name);
+PLATFORM_WIN32_EXPORT std::string joinPath(std::string_view folder, std::string_view name);
 
 // The path relative to the folder when it lies inside it ("" for the folder itself), else the
 // path as given. Settings store paths into the program folder this way, so that two program
 // folders sharing one user's settings each find their own files again (joinPath reverses it).
-std::string pathInFolder(std::string_view folder, std::string_view path);
+PLATFORM_WIN32_EXPORT std::string pathInFolder(std::string_view folder, std::string_view path);
 
 // The folder part of a path (either separator), "" when it has none.
-std::string folderOf(std::string_view path);
+PLATFORM_WIN32_EXPORT std::string folderOf(std::string_view path);
 
 // The last component of a path (either separator).
-std::string fileNameOf(std::string_view path);
+PLATFORM_WIN32_EXPORT std::string fileNameOf(std::string_view path);
 
 // The extension of the last component with its dot (".ini"), "" when it has none.
-std::string extensionOf(std::string_view path);
+PLATFORM_WIN32_EXPORT std::string extensionOf(std::string_view path);
 
 // True when the path names no folder: no separator and no drive prefix.
-bool isBareFileName(std::string_view path);
+PLATFORM_WIN32_EXPORT bool isBareFileName(std::string_view path);
 
 // ASCII case-insensitive equality, as Windows compares file names.
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
+PLATFORM_WIN32_EXPORT bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace win32

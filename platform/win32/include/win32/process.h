@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform_win32_export.h"
 #include "win32/handle.h"
 #include "win32/thread.h"
 #include "win32/types.h"
@@ -55,11 +56,11 @@ extern "C" {
 // environment block, when given, is a sequence of "NAME=value" texts each
 // ending in a zero, closed by one more zero. FALSE with the last error set
 // when the program cannot be started.
-BOOL CreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
-                   LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
-                   LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFO startupInfo,
-                   LPPROCESS_INFORMATION processInformation);
-BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+PLATFORM_WIN32_EXPORT BOOL CreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                                         LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles,
+                                         DWORD creationFlags, LPVOID environment, LPCSTR currentDirectory,
+                                         LPSTARTUPINFO startupInfo, LPPROCESS_INFORMATION processInformation);
+PLATFORM_WIN32_EXPORT BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 // An anonymous pipe: ReadFile on the read end answers what has arrived (it
 // waits for at least one byte) and fails with ERROR_BROKEN_PIPE once every
 // write end is closed and nothing is left; WriteFile writes all. With
@@ -67,7 +68,7 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 // as hStdInput, hStdOutput or hStdError become the program's standard input,
 // output and error; other handles there leave the stream as it is. The
 // program gets no other end, so closing the write end here ends its output.
-BOOL CreatePipe(HANDLE* readEnd, HANDLE* writeEnd, LPSECURITY_ATTRIBUTES attributes, DWORD size);
+PLATFORM_WIN32_EXPORT BOOL CreatePipe(HANDLE* readEnd, HANDLE* writeEnd, LPSECURITY_ATTRIBUTES attributes, DWORD size);
 }
 
 namespace win32 {
@@ -76,9 +77,9 @@ namespace win32 {
 // arguments outside double quotes; 2n backslashes before a quote give n
 // backslashes and the quote opens or closes quoting, 2n + 1 give n and a
 // literal quote; other backslashes are literal; "" inside quotes is a quote.
-std::vector<std::string> splitCommandLine(std::string_view line);
+PLATFORM_WIN32_EXPORT std::vector<std::string> splitCommandLine(std::string_view line);
 
 // One argument quoted so that splitCommandLine gives it back unchanged.
-std::string quoteArgument(std::string_view argument);
+PLATFORM_WIN32_EXPORT std::string quoteArgument(std::string_view argument);
 
 }  // namespace win32

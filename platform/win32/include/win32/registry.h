@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform_win32_export.h"
 #include "win32/error.h"
 #include "win32/handle.h"
 #include "win32/types.h"
@@ -81,47 +82,51 @@ using LSTATUS = LONG;
 // Keys keep no class text, security or write time: a class reads as empty, a
 // write time as zero, and security attributes are accepted and ignored.
 extern "C" {
-LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
-LONG RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result);
-LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,
-                    LPSECURITY_ATTRIBUTES securityAttributes, PHKEY result, LPDWORD disposition);
-LONG RegCreateKey(HKEY key, LPCSTR subKey, PHKEY result);
-LONG RegCloseKey(HKEY key);
-LONG RegFlushKey(HKEY key);
+PLATFORM_WIN32_EXPORT LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
+PLATFORM_WIN32_EXPORT LONG RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result);
+PLATFORM_WIN32_EXPORT LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
+                                          REGSAM access, LPSECURITY_ATTRIBUTES securityAttributes, PHKEY result,
+                                          LPDWORD disposition);
+PLATFORM_WIN32_EXPORT LONG RegCreateKey(HKEY key, LPCSTR subKey, PHKEY result);
+PLATFORM_WIN32_EXPORT LONG RegCloseKey(HKEY key);
+PLATFORM_WIN32_EXPORT LONG RegFlushKey(HKEY key);
 
-LONG RegDeleteKey(HKEY key, LPCSTR subKey);
-LONG RegDeleteTree(HKEY key, LPCSTR subKey);
-LONG SHDeleteKey(HKEY key, LPCSTR subKey);
+PLATFORM_WIN32_EXPORT LONG RegDeleteKey(HKEY key, LPCSTR subKey);
+PLATFORM_WIN32_EXPORT LONG RegDeleteTree(HKEY key, LPCSTR subKey);
+PLATFORM_WIN32_EXPORT LONG SHDeleteKey(HKEY key, LPCSTR subKey);
 
-LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
-LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
-LONG RegDeleteValue(HKEY key, LPCSTR valueName);
+PLATFORM_WIN32_EXPORT LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                                           LPDWORD dataSize);
+PLATFORM_WIN32_EXPORT LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+                                         DWORD dataSize);
+PLATFORM_WIN32_EXPORT LONG RegDeleteValue(HKEY key, LPCSTR valueName);
 // The default value of a subkey as a string; RegSetValue creates the subkey.
-LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, LPLONG dataSize);
-LONG RegSetValue(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD dataSize);
+PLATFORM_WIN32_EXPORT LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, LPLONG dataSize);
+PLATFORM_WIN32_EXPORT LONG RegSetValue(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD dataSize);
 
-LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved, LPSTR keyClass,
-                  LPDWORD classLength, LPFILETIME lastWriteTime);
-LONG RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD nameLength);
-LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved, LPDWORD type,
-                  LPBYTE data, LPDWORD dataSize);
-LONG RegQueryInfoKey(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
-                     LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
-                     LPDWORD maxValueLength, LPDWORD securityDescriptorSize, LPFILETIME lastWriteTime);
+PLATFORM_WIN32_EXPORT LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved,
+                                        LPSTR keyClass, LPDWORD classLength, LPFILETIME lastWriteTime);
+PLATFORM_WIN32_EXPORT LONG RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD nameLength);
+PLATFORM_WIN32_EXPORT LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved,
+                                        LPDWORD type, LPBYTE data, LPDWORD dataSize);
+PLATFORM_WIN32_EXPORT LONG RegQueryInfoKey(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved,
+                                           LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength,
+                                           LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
+                                           LPDWORD securityDescriptorSize, LPFILETIME lastWriteTime);
 }
 
 namespace win32 {
 // The file that holds a predefined key's store (HKEY_CLASSES_ROOT shares the
 // machine's); empty for a key that has no store.
-std::string registryStoreFile(HKEY predefinedKey);
+PLATFORM_WIN32_EXPORT std::string registryStoreFile(HKEY predefinedKey);
 // A store whose file does not parse fails every call and is never written
 // over. A caller that can rebuild what it keeps there (the installed-driver
 // list rebuilds itself from the plug-in folder) calls this: the damaged file
 // is kept as "<file>.damaged" and the store starts again empty. ERROR_SUCCESS
 // when the store is usable afterwards (also when it was not damaged).
-LONG registrySetAsideDamagedStore(HKEY predefinedKey);
+PLATFORM_WIN32_EXPORT LONG registrySetAsideDamagedStore(HKEY predefinedKey);
 // Forgets everything held in memory and reads the store folders from the
 // environment again, as a restart of the program would. Open handles stay
 // valid: they name their key by path.
-void registryReloadForTesting();
+PLATFORM_WIN32_EXPORT void registryReloadForTesting();
 }  // namespace win32

@@ -47,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "platform_win32_export.h"
 #include "win32/error.h"
 #include "win32/types.h"
 
@@ -96,32 +97,32 @@ static_assert(sizeof(VS_FIXEDFILEINFO) == 52);
 extern "C" {
 // A null module is the program. Errors: ERROR_RESOURCE_DATA_NOT_FOUND (module
 // has no resources), ..._TYPE_NOT_FOUND, ..._NAME_NOT_FOUND, ..._LANG_NOT_FOUND.
-HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
+PLATFORM_WIN32_EXPORT HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
 // Note the Windows order: type before name. Language 0 picks as FindResource
 // does; another falls back to its primary language, then to neutral.
-HRSRC FindResourceEx(HMODULE module, LPCSTR type, LPCSTR name, WORD language);
+PLATFORM_WIN32_EXPORT HRSRC FindResourceEx(HMODULE module, LPCSTR type, LPCSTR name, WORD language);
 // The virtual address of the resource's data; 0 for an unknown resource.
-HGLOBAL LoadResource(HMODULE module, HRSRC resource);
-LPVOID LockResource(HGLOBAL resourceData);
-DWORD SizeofResource(HMODULE module, HRSRC resource);
+PLATFORM_WIN32_EXPORT HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+PLATFORM_WIN32_EXPORT LPVOID LockResource(HGLOBAL resourceData);
+PLATFORM_WIN32_EXPORT DWORD SizeofResource(HMODULE module, HRSRC resource);
 // Resources are released with their module; always FALSE, as on Windows.
-BOOL FreeResource(HGLOBAL resourceData);
+PLATFORM_WIN32_EXPORT BOOL FreeResource(HGLOBAL resourceData);
 // The string in the ANSI code page; a small buffer gets size-1 bytes (never
 // half a character) and the terminator. Returns the bytes copied, 0 when the
 // string is missing or empty.
-int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int size);
+PLATFORM_WIN32_EXPORT int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int size);
 
 // Version blocks of module files. The file's embedded resources are read from
 // the file itself, so its code never runs and it need not be loaded. The name
 // is mapped as LoadLibrary maps it. `handle` is set to 0 and otherwise ignored.
-DWORD GetFileVersionInfoSize(LPCSTR fileName, LPDWORD handle);
+PLATFORM_WIN32_EXPORT DWORD GetFileVersionInfoSize(LPCSTR fileName, LPDWORD handle);
 // FALSE with ERROR_INSUFFICIENT_BUFFER when `size` is below what
 // GetFileVersionInfoSize returned: a cut block would be unsafe to query.
-BOOL GetFileVersionInfo(LPCSTR fileName, DWORD handle, DWORD size, LPVOID data);
+PLATFORM_WIN32_EXPORT BOOL GetFileVersionInfo(LPCSTR fileName, DWORD handle, DWORD size, LPVOID data);
 // "\\" (VS_FIXEDFILEINFO), "\\VarFileInfo\\Translation" (pairs of WORDs) or
 // "\\StringFileInfo\\<lang+codepage>\\<key>" (an ANSI text; length counts the
 // terminator). Only for blocks that GetFileVersionInfo filled.
-BOOL VerQueryValue(LPCVOID block, LPCSTR subBlock, LPVOID* value, UINT* length);
+PLATFORM_WIN32_EXPORT BOOL VerQueryValue(LPCVOID block, LPCSTR subBlock, LPVOID* value, UINT* length);
 }
 
 namespace win32 {
@@ -146,15 +147,15 @@ struct ResourceEntry {
 
 // The resources of a compiled resource file, in file order; nullopt when the
 // bytes are not a well-formed file (every length and offset is checked).
-std::optional<std::vector<ResourceEntry>> parseResourceFile(std::span<const BYTE> bytes);
+PLATFORM_WIN32_EXPORT std::optional<std::vector<ResourceEntry>> parseResourceFile(std::span<const BYTE> bytes);
 
 // Registers the module's compiled resources; the module is found by any
 // address inside it. The bytes are copied. FALSE with ERROR_BAD_FORMAT for
 // damaged data (then nothing is registered), ERROR_MOD_NOT_FOUND when the
 // address lies in no module. A module's new registration replaces its old one.
-bool registerModuleResources(const void* addressInModule, const BYTE* data, std::size_t size);
+PLATFORM_WIN32_EXPORT bool registerModuleResources(const void* addressInModule, const BYTE* data, std::size_t size);
 // Drops the module's resources (when the module is unloaded).
-void unregisterModuleResources(const void* addressInModule);
+PLATFORM_WIN32_EXPORT void unregisterModuleResources(const void* addressInModule);
 
 }  // namespace win32
 

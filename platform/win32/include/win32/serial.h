@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "platform_win32_export.h"
 #include "win32/handle.h"
 #include "win32/types.h"
 
@@ -102,27 +103,27 @@ using LPCOMMTIMEOUTS = COMMTIMEOUTS*;
 using LPCOMSTAT = COMSTAT*;
 
 extern "C" {
-BOOL GetCommState(HANDLE port, LPDCB dcb);
-BOOL SetCommState(HANDLE port, LPDCB dcb);
+PLATFORM_WIN32_EXPORT BOOL GetCommState(HANDLE port, LPDCB dcb);
+PLATFORM_WIN32_EXPORT BOOL SetCommState(HANDLE port, LPDCB dcb);
 BOOL GetCommTimeouts(HANDLE port, LPCOMMTIMEOUTS timeouts);
-BOOL SetCommTimeouts(HANDLE port, LPCOMMTIMEOUTS timeouts);
+PLATFORM_WIN32_EXPORT BOOL SetCommTimeouts(HANDLE port, LPCOMMTIMEOUTS timeouts);
 // Queue sizes are advice; the driver's own queues are used.
-BOOL SetupComm(HANDLE port, DWORD inQueue, DWORD outQueue);
-BOOL PurgeComm(HANDLE port, DWORD flags);
+PLATFORM_WIN32_EXPORT BOOL SetupComm(HANDLE port, DWORD inQueue, DWORD outQueue);
+PLATFORM_WIN32_EXPORT BOOL PurgeComm(HANDLE port, DWORD flags);
 // Reports and clears the error state; the queue counts come from the driver.
-BOOL ClearCommError(HANDLE port, LPDWORD errors, LPCOMSTAT status);
+PLATFORM_WIN32_EXPORT BOOL ClearCommError(HANDLE port, LPDWORD errors, LPCOMSTAT status);
 // DTR, RTS and break; lines a device lacks (a pseudo-terminal) fail.
-BOOL EscapeCommFunction(HANDLE port, DWORD function);
+PLATFORM_WIN32_EXPORT BOOL EscapeCommFunction(HANDLE port, DWORD function);
 }
 
 namespace win32 {
 
 // The device path of a port name such as "\\.\COM3" or "COM3"; empty when
 // the name names no COM port.
-std::string commDevicePath(const std::string& portName);
+PLATFORM_WIN32_EXPORT std::string commDevicePath(const std::string& portName);
 
 // Opens a port for reading and writing, not shared; INVALID_HANDLE_VALUE and
 // last-error on failure. CreateFile calls it for "\\.\COM<n>".
-HANDLE openCommPort(const std::string& portName);
+PLATFORM_WIN32_EXPORT HANDLE openCommPort(const std::string& portName);
 
 }  // namespace win32

@@ -10,15 +10,17 @@
 
 #include <string>
 
+#include "platform_win32_export.h"
+
 #define ERROR_SHARING_VIOLATION 32L
 
 namespace win32 {
 
 // True when another open of the file denies writing to others.
-bool isWriteDenied(const std::string& nativePath);
+PLATFORM_WIN32_EXPORT bool isWriteDenied(const std::string& nativePath);
 // Makes the open descriptor deny writing to every other open of its file
 // (a shared lock for an open with read access, else an exclusive one).
 // False when another open's lock is in the way.
-bool denyWriteByOthers(int fd);
+PLATFORM_WIN32_EXPORT bool denyWriteByOthers(int fd);
 
 } // namespace win32

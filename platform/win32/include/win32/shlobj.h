@@ -3,6 +3,7 @@
 // file, else the home folder (for the documents folder and the profile).
 #pragma once
 
+#include "platform_win32_export.h"
 #include "win32/types.h"
 
 #define CSIDL_DESKTOP 0x0000
@@ -21,5 +22,5 @@ extern "C" {
 // trailing "/". FALSE for a folder with no path (the desktop, the drives),
 // an unknown number, or one the user has none of; with `create`, a missing
 // folder that has a name is made first.
-BOOL SHGetSpecialFolderPath(HWND owner, LPSTR path, int folder, BOOL create);
+PLATFORM_WIN32_EXPORT BOOL SHGetSpecialFolderPath(HWND owner, LPSTR path, int folder, BOOL create);
 }

@@ -3,6 +3,7 @@
 // machine.
 #pragma once
 
+#include "platform_win32_export.h"
 #include "win32/types.h"
 
 // The reported version: Windows 5.1, build 2600.
@@ -31,11 +32,11 @@ extern "C" {
 // with the TrueType files fontconfig knows: "<family> (TrueType)" (the style
 // after the family when it is not the regular one), the data the file's
 // absolute path. The number of values written.
-int FillFontsRegistryKey();
+PLATFORM_WIN32_EXPORT int FillFontsRegistryKey();
 // The reported version on an NT platform; FALSE when the record's size
 // field is not its size.
-BOOL GetVersionEx(LPOSVERSIONINFO info);
+PLATFORM_WIN32_EXPORT BOOL GetVersionEx(LPOSVERSIONINFO info);
 // Major version in the low byte, minor in the next, the build in the high
 // word (bit 31 clear: an NT system).
-DWORD GetVersion();
+PLATFORM_WIN32_EXPORT DWORD GetVersion();
 }

@@ -7,6 +7,7 @@
 // CloseHandle releases a handle; a thread runs on after its handle is closed.
 #pragma once
 
+#include "platform_win32_export.h"
 #include "win32/handle.h"
 #include "win32/types.h"
 
@@ -38,41 +39,42 @@ struct CRITICAL_SECTION {
 using LPCRITICAL_SECTION = CRITICAL_SECTION*;
 
 extern "C" {
-HANDLE CreateEvent(LPVOID attributes, BOOL manualReset, BOOL initialState, LPCSTR name);
-BOOL SetEvent(HANDLE event);
-BOOL ResetEvent(HANDLE event);
+PLATFORM_WIN32_EXPORT HANDLE CreateEvent(LPVOID attributes, BOOL manualReset, BOOL initialState, LPCSTR name);
+PLATFORM_WIN32_EXPORT BOOL SetEvent(HANDLE event);
+PLATFORM_WIN32_EXPORT BOOL ResetEvent(HANDLE event);
 
 // Waits until the object is signalled; an auto-reset event is reset by the
 // wait that takes it.
-DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
+PLATFORM_WIN32_EXPORT DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
 // Waits for any one (waitAll FALSE) or all (waitAll TRUE) of the objects;
 // WAIT_OBJECT_0 + index of the first signalled object for "any".
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds);
+PLATFORM_WIN32_EXPORT DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll,
+                                                   DWORD milliseconds);
 
 // Starts the routine on a new thread, held back until ResumeThread when
 // CREATE_SUSPENDED is given. The stack size is accepted and ignored.
-HANDLE CreateThread(LPVOID attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE routine,
-                    LPVOID parameter, DWORD flags, LPDWORD threadId);
+PLATFORM_WIN32_EXPORT HANDLE CreateThread(LPVOID attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE routine,
+                                          LPVOID parameter, DWORD flags, LPDWORD threadId);
 // The previous suspend count, or 0xFFFFFFFF for a handle that is no thread.
-DWORD ResumeThread(HANDLE thread);
+PLATFORM_WIN32_EXPORT DWORD ResumeThread(HANDLE thread);
 // Priorities are remembered and reported, not applied: the scheduler's
 // defaults serve the links well enough.
-BOOL SetThreadPriority(HANDLE thread, int priority);
+PLATFORM_WIN32_EXPORT BOOL SetThreadPriority(HANDLE thread, int priority);
 int GetThreadPriority(HANDLE thread);
-BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
-DWORD GetCurrentThreadId();
+PLATFORM_WIN32_EXPORT BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
+PLATFORM_WIN32_EXPORT DWORD GetCurrentThreadId();
 
-void InitializeCriticalSection(LPCRITICAL_SECTION section);
-void DeleteCriticalSection(LPCRITICAL_SECTION section);
-void EnterCriticalSection(LPCRITICAL_SECTION section);
-BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section);
-void LeaveCriticalSection(LPCRITICAL_SECTION section);
+PLATFORM_WIN32_EXPORT void InitializeCriticalSection(LPCRITICAL_SECTION section);
+PLATFORM_WIN32_EXPORT void DeleteCriticalSection(LPCRITICAL_SECTION section);
+PLATFORM_WIN32_EXPORT void EnterCriticalSection(LPCRITICAL_SECTION section);
+PLATFORM_WIN32_EXPORT BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section);
+PLATFORM_WIN32_EXPORT void LeaveCriticalSection(LPCRITICAL_SECTION section);
 
-LONG InterlockedIncrement(LONG volatile* value);
-LONG InterlockedDecrement(LONG volatile* value);
-LONG InterlockedExchange(LONG volatile* target, LONG value);
-LONG InterlockedExchangeAdd(LONG volatile* target, LONG value);
-LONG InterlockedCompareExchange(LONG volatile* target, LONG exchange, LONG comparand);
+PLATFORM_WIN32_EXPORT LONG InterlockedIncrement(LONG volatile* value);
+PLATFORM_WIN32_EXPORT LONG InterlockedDecrement(LONG volatile* value);
+PLATFORM_WIN32_EXPORT LONG InterlockedExchange(LONG volatile* target, LONG value);
+PLATFORM_WIN32_EXPORT LONG InterlockedExchangeAdd(LONG volatile* target, LONG value);
+PLATFORM_WIN32_EXPORT LONG InterlockedCompareExchange(LONG volatile* target, LONG exchange, LONG comparand);
 }
 
 namespace win32 {

@@ -13,27 +13,29 @@
 
 #include <string>
 
+#include "platform_win32_export.h"
+
 namespace win32 {
 
 // $XDG_CONFIG_HOME/pavimo, by default ~/.config/pavimo.
-std::string userSettingsFolder();
+PLATFORM_WIN32_EXPORT std::string userSettingsFolder();
 
 // $XDG_DATA_HOME/pavimo, by default ~/.local/share/pavimo: what the programs
 // make for the user that is no setting (a simulated card, a log).
-std::string userDataFolder();
+PLATFORM_WIN32_EXPORT std::string userDataFolder();
 
 // userDataFolder()/fonts: the panel fonts the user made. The program folder
 // is read-only once installed, so a made font is saved here and the editor
 // looks here before the program folder.
-std::string userFontsFolder();
+PLATFORM_WIN32_EXPORT std::string userFontsFolder();
 
 // The user copy of a file of the program folder (a native path); "" for a file elsewhere.
-std::string userCopyOf(const std::string& shippedPath);
+PLATFORM_WIN32_EXPORT std::string userCopyOf(const std::string& shippedPath);
 
 // A file of the program folder taken whole rather than key by key: it is read from the
 // user copy when that exists, else from the shipped file, and written to the user copy,
 // whose folder is made first. A file elsewhere is itself both ways.
-std::string userFileToRead(const std::string& shippedPath);
-std::string userFileToWrite(const std::string& shippedPath);
+PLATFORM_WIN32_EXPORT std::string userFileToRead(const std::string& shippedPath);
+PLATFORM_WIN32_EXPORT std::string userFileToWrite(const std::string& shippedPath);
 
 } // namespace win32

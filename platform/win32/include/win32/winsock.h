@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "platform_win32_export.h"
 #include "win32/types.h"
 
 using SOCKET = int;
@@ -57,21 +58,21 @@ using LPWSADATA = WSADATA*;
 extern "C" {
 // Any requested version from 1.1 to 2.2 is granted as asked; 0 on success,
 // else a Windows Sockets error number.
-int WSAStartup(WORD versionRequested, LPWSADATA data);
-int WSACleanup();
+PLATFORM_WIN32_EXPORT int WSAStartup(WORD versionRequested, LPWSADATA data);
+PLATFORM_WIN32_EXPORT int WSACleanup();
 // The calling thread's last socket error, in the Windows Sockets range.
 int WSAGetLastError();
 void WSASetLastError(int error);
-int closesocket(SOCKET socket);
+PLATFORM_WIN32_EXPORT int closesocket(SOCKET socket);
 }
 
 namespace win32 {
 
 // Windows Sockets number of a POSIX errno value.
-int wsaErrorOf(int posixError);
+PLATFORM_WIN32_EXPORT int wsaErrorOf(int posixError);
 
 // Test hook: the next WSAStartup calls fail with this error (0 restores
 // normal start-up).
-void setWinsockStartupFailure(int error);
+PLATFORM_WIN32_EXPORT void setWinsockStartupFailure(int error);
 
 }  // namespace win32

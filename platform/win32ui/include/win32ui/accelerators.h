@@ -2,6 +2,7 @@
 // and applied to key presses before they are dispatched.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 #include "win32ui/messages.h"
 
@@ -23,12 +24,12 @@ using LPACCEL = ACCEL*;
 
 extern "C" {
 // Null when the module has no such table or the table is damaged.
-HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
-HACCEL CreateAcceleratorTable(LPACCEL entries, int count);
-BOOL DestroyAcceleratorTable(HACCEL table);
+PLATFORM_WIN32UI_EXPORT HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
+PLATFORM_WIN32UI_EXPORT HACCEL CreateAcceleratorTable(LPACCEL entries, int count);
+PLATFORM_WIN32UI_EXPORT BOOL DestroyAcceleratorTable(HACCEL table);
 // A key press (WM_KEYDOWN, WM_SYSKEYDOWN; WM_CHAR for entries without
 // FVIRTKEY) that matches an entry, modifier keys included, is sent to the
 // window as WM_COMMAND with the entry's command and 1 in the high word, and
 // the answer is non-zero; otherwise 0 and the message is left alone.
-int TranslateAccelerator(HWND window, HACCEL table, LPMSG message);
+PLATFORM_WIN32UI_EXPORT int TranslateAccelerator(HWND window, HACCEL table, LPMSG message);
 }

@@ -5,6 +5,7 @@ class QWidget;
 
 #include <string>
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 
 namespace win32 {
@@ -13,19 +14,19 @@ namespace win32 {
 // installs the Qt message-box presenter unless another one is in place. The
 // thread that first calls it becomes the GUI thread when it creates the
 // application. Window functions call it themselves.
-void ensureGuiApplication();
+PLATFORM_WIN32UI_EXPORT void ensureGuiApplication();
 
 // True on the thread that owns the QApplication (or when none exists yet).
-bool isGuiThread();
+PLATFORM_WIN32UI_EXPORT bool isGuiThread();
 
 // The widget behind a window, null for a stale handle. For code that has to
 // meet Qt directly (layouts of the test driver, printing).
-QWidget* widgetOfWindow(HWND window);
+PLATFORM_WIN32UI_EXPORT QWidget* widgetOfWindow(HWND window);
 // The window whose widget this is, null when it is none of ours.
-HWND windowOfWidget(const QWidget* widget);
+PLATFORM_WIN32UI_EXPORT HWND windowOfWidget(const QWidget* widget);
 
 // The text shown while the pointer rests on the window; empty for none.
-void setWindowToolTip(HWND window, LPCSTR text);
-std::string windowToolTip(HWND window);
+PLATFORM_WIN32UI_EXPORT void setWindowToolTip(HWND window, LPCSTR text);
+PLATFORM_WIN32UI_EXPORT std::string windowToolTip(HWND window);
 
 }  // namespace win32

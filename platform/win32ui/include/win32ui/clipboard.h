@@ -21,6 +21,7 @@
 // stays the clipboard's and lives until the clipboard is emptied or changed.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32/clipformat.h"
 #include "win32/types.h"
 #include "win32ui/gdi.h"
@@ -37,26 +38,26 @@
 
 extern "C" {
 // FALSE while another window has it open.
-BOOL OpenClipboard(HWND owner);
-BOOL CloseClipboard();
+PLATFORM_WIN32UI_EXPORT BOOL OpenClipboard(HWND owner);
+PLATFORM_WIN32UI_EXPORT BOOL CloseClipboard();
 // Only while open; the caller becomes the clipboard's owner.
-BOOL EmptyClipboard();
+PLATFORM_WIN32UI_EXPORT BOOL EmptyClipboard();
 // Only while open; the block's bytes up to the first NUL for CF_TEXT, all of
 // them for a registered format. The block on success, 0 otherwise.
-HGLOBAL SetClipboardData(UINT format, HGLOBAL data);
+PLATFORM_WIN32UI_EXPORT HGLOBAL SetClipboardData(UINT format, HGLOBAL data);
 // Only while open; 0 when the clipboard holds no such data.
-HGLOBAL GetClipboardData(UINT format);
-BOOL IsClipboardFormatAvailable(UINT format);
+PLATFORM_WIN32UI_EXPORT HGLOBAL GetClipboardData(UINT format);
+PLATFORM_WIN32UI_EXPORT BOOL IsClipboardFormatAvailable(UINT format);
 // Puts the window at the head of the viewer chain and sends it
 // WM_DRAWCLIPBOARD; returns the window that was the head (the next viewer).
-HWND SetClipboardViewer(HWND viewer);
+PLATFORM_WIN32UI_EXPORT HWND SetClipboardViewer(HWND viewer);
 // Takes the window out of the chain: WM_CHANGECBCHAIN (removed, next) goes to
 // the head, which passes it along until it reaches the viewer before it.
-BOOL ChangeClipboardChain(HWND removed, HWND next);
+PLATFORM_WIN32UI_EXPORT BOOL ChangeClipboardChain(HWND removed, HWND next);
 // Only while open: the bitmap's picture as CF_BITMAP (and so CF_DIB); the
 // handle stays the caller's. FALSE for a handle that is no bitmap.
-BOOL SetClipboardBitmap(HBITMAP bitmap);
+PLATFORM_WIN32UI_EXPORT BOOL SetClipboardBitmap(HBITMAP bitmap);
 // Only while open: a new bitmap of the held picture, which the caller deletes;
 // null when the clipboard holds none.
-HBITMAP GetClipboardBitmap();
+PLATFORM_WIN32UI_EXPORT HBITMAP GetClipboardBitmap();
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform_win32ui_export.h"
 #include "win32ui/gdi.h"
 
 #define CC_RGBINIT 0x00000001
@@ -23,7 +24,7 @@ using LPCHOOSECOLOR = CHOOSECOLOR*;
 
 extern "C" {
 // TRUE after OK with the colour in rgbResult; FALSE after Cancel, nothing changed.
-BOOL ChooseColor(LPCHOOSECOLOR choice);
+PLATFORM_WIN32UI_EXPORT BOOL ChooseColor(LPCHOOSECOLOR choice);
 }
 
 namespace win32 {
@@ -40,6 +41,6 @@ struct ColourDialogAnswer {
 using ColourDialogPresenter = std::function<ColourDialogAnswer(const ColourDialogRequest&)>;
 // Replaces how the dialog is shown (Qt's colour dialog by default); returns
 // the presenter in place, an empty function for the default.
-ColourDialogPresenter setColourDialogPresenter(ColourDialogPresenter presenter);
+PLATFORM_WIN32UI_EXPORT ColourDialogPresenter setColourDialogPresenter(ColourDialogPresenter presenter);
 
 }  // namespace win32

@@ -6,18 +6,18 @@
 // they are never packed into files.
 #pragma once
 
-#include "win32ui/styles.h"
-
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 #include "win32ui/controls.h"
 #include "win32ui/gdi.h"
 #include "win32ui/geometry.h"
 #include "win32ui/messages.h"
+#include "win32ui/styles.h"
 
 #define WC_LISTVIEW "SysListView32"
 #define TOOLBARCLASSNAME "ToolbarWindow32"
@@ -649,34 +649,34 @@ struct INITCOMMONCONTROLSEX {
 
 extern "C" {
 // The classes are registered with the layer; these only report success.
-void InitCommonControls();
+PLATFORM_WIN32UI_EXPORT void InitCommonControls();
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 
-HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
-BOOL ImageList_Destroy(HIMAGELIST list);
-int ImageList_GetImageCount(HIMAGELIST list);
-BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+PLATFORM_WIN32UI_EXPORT HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+PLATFORM_WIN32UI_EXPORT BOOL ImageList_Destroy(HIMAGELIST list);
+PLATFORM_WIN32UI_EXPORT int ImageList_GetImageCount(HIMAGELIST list);
+PLATFORM_WIN32UI_EXPORT BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 // Appends the images a bitmap holds side by side (its width in whole images);
 // the mask bitmap (1 = transparent), or the mask colour, makes pixels clear.
 // Returns the index of the first new image, -1 on error.
-int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
-int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask);
+PLATFORM_WIN32UI_EXPORT int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
+PLATFORM_WIN32UI_EXPORT int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask);
 BOOL ImageList_Remove(HIMAGELIST list, int index);
 // A bitmap resource cut into images `cx` wide; CLR_NONE for no mask colour.
-HIMAGELIST ImageList_LoadImage(HINSTANCE instance, LPCSTR name, int cx, int grow, COLORREF mask, UINT type,
-                               UINT flags);
-BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
+PLATFORM_WIN32UI_EXPORT HIMAGELIST ImageList_LoadImage(HINSTANCE instance, LPCSTR name, int cx, int grow, COLORREF mask,
+                                                       UINT type, UINT flags);
+PLATFORM_WIN32UI_EXPORT BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
 
 // The picture dragged with the cursor: one image of a list, shown over the
 // screen with its hot spot at the point DragEnter and DragMove name (client
 // points of the lock window). One drag at a time.
-BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int hotX, int hotY);
-BOOL ImageList_DragEnter(HWND lock, int x, int y);
-BOOL ImageList_DragMove(int x, int y);
-BOOL ImageList_DragLeave(HWND lock);
-void ImageList_EndDrag();
+PLATFORM_WIN32UI_EXPORT BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int hotX, int hotY);
+PLATFORM_WIN32UI_EXPORT BOOL ImageList_DragEnter(HWND lock, int x, int y);
+PLATFORM_WIN32UI_EXPORT BOOL ImageList_DragMove(int x, int y);
+PLATFORM_WIN32UI_EXPORT BOOL ImageList_DragLeave(HWND lock);
+PLATFORM_WIN32UI_EXPORT void ImageList_EndDrag();
 // The list being dragged (null when none), its point and its hot spot.
-HIMAGELIST ImageList_GetDragImage(POINT* point, POINT* hotSpot);
+PLATFORM_WIN32UI_EXPORT HIMAGELIST ImageList_GetDragImage(POINT* point, POINT* hotSpot);
 
 HWND CreateToolbarEx(HWND parent, DWORD style, UINT id, int bitmaps, HINSTANCE bitmapInstance, UINT_PTR bitmapId,
                      LPCTBBUTTON buttons, int buttonCount, int buttonWidth, int buttonHeight, int bitmapWidth,
@@ -690,10 +690,10 @@ class QImage;
 namespace win32 {
 // The picture of one image of a list (transparent where masked); null image
 // for a bad handle or index.
-QImage imageListPicture(HIMAGELIST list, int index);
+PLATFORM_WIN32UI_EXPORT QImage imageListPicture(HIMAGELIST list, int index);
 // Appends a picture, scaled to the list's image size; its index, -1 for a
 // bad handle or a null picture.
-int addImageListPicture(HIMAGELIST list, const QImage& picture);
+PLATFORM_WIN32UI_EXPORT int addImageListPicture(HIMAGELIST list, const QImage& picture);
 
 // A TOOLBAR resource: button size and the commands (0 for separators).
 struct ToolbarResource {
@@ -702,17 +702,18 @@ struct ToolbarResource {
     std::vector<WORD> commands;
 };
 // Checked against every length; nullopt when damaged.
-std::optional<ToolbarResource> parseToolbarResource(std::span<const BYTE> bytes);
-std::optional<ToolbarResource> loadToolbarResource(HINSTANCE instance, LPCSTR name);
+PLATFORM_WIN32UI_EXPORT std::optional<ToolbarResource> parseToolbarResource(std::span<const BYTE> bytes);
+PLATFORM_WIN32UI_EXPORT std::optional<ToolbarResource> loadToolbarResource(HINSTANCE instance, LPCSTR name);
 
 // A toolbar made from a TOOLBAR resource and the bitmap of the same name, as
 // a framework's toolbar loads one: one image per button, in order. Null when
 // either is missing or damaged.
-HWND createToolbarFromResource(HWND parent, DWORD style, UINT id, HINSTANCE instance, LPCSTR name);
+PLATFORM_WIN32UI_EXPORT HWND createToolbarFromResource(HWND parent, DWORD style, UINT id, HINSTANCE instance,
+                                                       LPCSTR name);
 
 // The tip a toolbar shows for a button's command ("" when none).
-std::string toolbarTip(HWND toolbar, int command);
+PLATFORM_WIN32UI_EXPORT std::string toolbarTip(HWND toolbar, int command);
 // The tip an info-tip tree (TVS_INFOTIP) shows for an item, asked of its
 // parent as the pointer resting on the item asks ("" when none).
-std::string treeInfoTip(HWND tree, HTREEITEM item);
+PLATFORM_WIN32UI_EXPORT std::string treeInfoTip(HWND tree, HTREEITEM item);
 }  // namespace win32

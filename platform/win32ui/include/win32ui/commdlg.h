@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 
 #define OFN_READONLY 0x00000001
@@ -41,8 +42,9 @@ extern "C" {
 // holds, as Win32 writes it, one chosen file as its path followed by two
 // NULs, or several as their folder, a NUL, each name with a NUL, and one
 // more NUL. Files of several folders cannot be written so and give FALSE.
-BOOL GetOpenFileName(LPOPENFILENAME choice);
-BOOL GetSaveFileName(LPOPENFILENAME choice);
+PLATFORM_WIN32UI_EXPORT BOOL GetOpenFileName(LPOPENFILENAME choice);
+// Controller plug-ins bind it by name at run time, so no link asks for it.
+PLATFORM_WIN32UI_EXPORT BOOL GetSaveFileName(LPOPENFILENAME choice);
 }
 
 namespace win32 {
@@ -61,19 +63,19 @@ struct FileDialogRequest {
 using FileDialogChooser = std::function<std::optional<std::string>(const FileDialogRequest&)>;
 // Replaces how the dialogs are shown (Qt's file dialog by default); returns
 // the chooser in place, an empty function for the default.
-FileDialogChooser setFileDialogChooser(FileDialogChooser chooser);
+PLATFORM_WIN32UI_EXPORT FileDialogChooser setFileDialogChooser(FileDialogChooser chooser);
 
 // The chosen paths of an open dialog that takes several files
 // (OFN_ALLOWMULTISELECT), or nothing for Cancel. Without one installed such
 // a dialog asks the chooser above for one path.
 using FileDialogFilesChooser = std::function<std::optional<std::vector<std::string>>(const FileDialogRequest&)>;
-FileDialogFilesChooser setFileDialogFilesChooser(FileDialogFilesChooser chooser);
+PLATFORM_WIN32UI_EXPORT FileDialogFilesChooser setFileDialogFilesChooser(FileDialogFilesChooser chooser);
 
 // The Win32 form of a multiple selection (see GetOpenFileName); empty when
 // there is no path or the paths are not all in one folder.
-std::string formatFileSelection(const std::vector<std::string>& paths);
+PLATFORM_WIN32UI_EXPORT std::string formatFileSelection(const std::vector<std::string>& paths);
 // The full paths of a selection in that form, read within `size` bytes; a
 // block that is not closed by its NULs gives no path.
-std::vector<std::string> parseFileSelection(const char* buffer, std::size_t size);
+PLATFORM_WIN32UI_EXPORT std::vector<std::string> parseFileSelection(const char* buffer, std::size_t size);
 
 }  // namespace win32

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 #include "win32ui/geometry.h"
 #include "win32ui/window.h"
@@ -47,13 +48,13 @@ public:
 
 // One target per window; FALSE for a window that is not ours. Revoking is
 // also done when the window is destroyed.
-BOOL registerDropTarget(HWND window, DropTarget* target);
-void revokeDropTarget(HWND window);
-DropTarget* dropTargetOf(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL registerDropTarget(HWND window, DropTarget* target);
+PLATFORM_WIN32UI_EXPORT void revokeDropTarget(HWND window);
+PLATFORM_WIN32UI_EXPORT DropTarget* dropTargetOf(HWND window);
 
 // What a drop delivers: WM_DROPFILES with a new block of the files at the
 // point, when the window accepts files. FALSE when it does not.
-BOOL deliverDroppedFiles(HWND window, const std::vector<std::string>& files, POINT point);
+PLATFORM_WIN32UI_EXPORT BOOL deliverDroppedFiles(HWND window, const std::vector<std::string>& files, POINT point);
 
 // A drag this program starts from one of its windows: plain text (CF_TEXT)
 // and any other clipboard formats, with the effects the source allows.
@@ -65,9 +66,9 @@ struct DragRequest {
 };
 // Runs the drag until it is dropped or given up; the effect the target took
 // (DROPEFFECT_NONE when none).
-DWORD runDrag(const DragRequest& request);
+PLATFORM_WIN32UI_EXPORT DWORD runDrag(const DragRequest& request);
 // Tests answer drags themselves; returns the presenter before.
 using DragPresenter = std::function<DWORD(const DragRequest&)>;
-DragPresenter setDragPresenter(DragPresenter presenter);
+PLATFORM_WIN32UI_EXPORT DragPresenter setDragPresenter(DragPresenter presenter);
 
 }  // namespace win32::ui

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 
 using HRESULT = std::int32_t;
@@ -18,5 +19,5 @@ extern "C" {
 // window's own frame once the desktop told it, else the widest frame of the
 // program's framed windows (none for a window without a caption). 0 (S_OK),
 // or a negative value for another attribute, a wrong size or no window.
-HRESULT DwmGetWindowAttribute(HWND window, DWORD attribute, PVOID value, DWORD size);
+PLATFORM_WIN32UI_EXPORT HRESULT DwmGetWindowAttribute(HWND window, DWORD attribute, PVOID value, DWORD size);
 }

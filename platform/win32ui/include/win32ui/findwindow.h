@@ -13,6 +13,7 @@
 // only while that control is shown and enabled.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 #include "win32ui/window.h"
 
@@ -20,9 +21,9 @@ extern "C" {
 // A null class or caption matches any. A window of another process comes back
 // as a handle of this process that PostMessage carries over; the other calls
 // do not take it.
-HWND FindWindow(LPCSTR className, LPCSTR windowName);
+PLATFORM_WIN32UI_EXPORT HWND FindWindow(LPCSTR className, LPCSTR windowName);
 // The same among the other processes' windows only. It never asks this
 // process's own windows, so a worker thread may look while the GUI thread
 // is busy (a test answering the dialog of a program its GUI thread waits for).
-HWND FindWindowOfOtherProcesses(LPCSTR className, LPCSTR windowName);
+PLATFORM_WIN32UI_EXPORT HWND FindWindowOfOtherProcesses(LPCSTR className, LPCSTR windowName);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "platform_win32ui_export.h"
 #include "win32ui/gdi.h"
 
 #define CF_SCREENFONTS 0x00000001
@@ -28,7 +29,7 @@ extern "C" {
 // TRUE after OK, with the chosen font in *lpLogFont (its height for the
 // screen's 96 pixels per inch), its size in iPointSize and, with
 // CF_EFFECTS, its colour in rgbColors. FALSE after Cancel, nothing changed.
-BOOL ChooseFont(LPCHOOSEFONT choice);
+PLATFORM_WIN32UI_EXPORT BOOL ChooseFont(LPCHOOSEFONT choice);
 }
 
 namespace win32 {
@@ -47,6 +48,6 @@ struct FontDialogAnswer {
 using FontDialogPresenter = std::function<FontDialogAnswer(const FontDialogRequest&)>;
 // Replaces how the dialog is shown (Qt's font dialog by default); returns
 // the presenter in place, an empty function for the default.
-FontDialogPresenter setFontDialogPresenter(FontDialogPresenter presenter);
+PLATFORM_WIN32UI_EXPORT FontDialogPresenter setFontDialogPresenter(FontDialogPresenter presenter);
 
 }  // namespace win32

@@ -8,6 +8,7 @@
 // the same pixels.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32/bitmapinfo.h"
 #include "win32/codepage.h"
 #include "win32/types.h"
@@ -332,53 +333,56 @@ struct LOGBRUSH {
 #define LR_SHARED 0x8000
 
 extern "C" {
-HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
-BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
-HDC GetDC(HWND window);
-HDC GetWindowDC(HWND window);
-int ReleaseDC(HWND window, HDC dc);
-HDC CreateCompatibleDC(HDC dc);
-BOOL DeleteDC(HDC dc);
-int SaveDC(HDC dc);
-BOOL RestoreDC(HDC dc, int saved);
-int GetDeviceCaps(HDC dc, int index);
+PLATFORM_WIN32UI_EXPORT HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
+PLATFORM_WIN32UI_EXPORT BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+PLATFORM_WIN32UI_EXPORT HDC GetDC(HWND window);
+PLATFORM_WIN32UI_EXPORT HDC GetWindowDC(HWND window);
+PLATFORM_WIN32UI_EXPORT int ReleaseDC(HWND window, HDC dc);
+PLATFORM_WIN32UI_EXPORT HDC CreateCompatibleDC(HDC dc);
+PLATFORM_WIN32UI_EXPORT BOOL DeleteDC(HDC dc);
+PLATFORM_WIN32UI_EXPORT int SaveDC(HDC dc);
+PLATFORM_WIN32UI_EXPORT BOOL RestoreDC(HDC dc, int saved);
+PLATFORM_WIN32UI_EXPORT int GetDeviceCaps(HDC dc, int index);
 
-HPEN CreatePen(int style, int width, COLORREF color);
+PLATFORM_WIN32UI_EXPORT HPEN CreatePen(int style, int width, COLORREF color);
 // A geometric pen of the brush's colour (solid brushes), the dash style and
 // end cap of the style bits; a cosmetic one is CreatePen's. User dash
 // patterns are not kept (count and pattern must be 0, null).
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count, const DWORD* pattern);
-HBRUSH CreateSolidBrush(COLORREF color);
-HBRUSH CreateHatchBrush(int hatch, COLORREF color);
-HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
-HFONT CreateFontIndirect(const LOGFONT* font);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                 DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-HGDIOBJ GetStockObject(int object);
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-HGDIOBJ GetCurrentObject(HDC dc, UINT type);
-BOOL DeleteObject(HGDIOBJ object);
-int GetObject(HGDIOBJ object, int size, LPVOID buffer);
-DWORD GetObjectType(HGDIOBJ object);
+PLATFORM_WIN32UI_EXPORT HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count,
+                                          const DWORD* pattern);
+PLATFORM_WIN32UI_EXPORT HBRUSH CreateSolidBrush(COLORREF color);
+PLATFORM_WIN32UI_EXPORT HBRUSH CreateHatchBrush(int hatch, COLORREF color);
+PLATFORM_WIN32UI_EXPORT HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
+PLATFORM_WIN32UI_EXPORT HFONT CreateFontIndirect(const LOGFONT* font);
+PLATFORM_WIN32UI_EXPORT HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
+                                         DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                                         DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
+                                         LPCSTR faceName);
+PLATFORM_WIN32UI_EXPORT HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+PLATFORM_WIN32UI_EXPORT HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+PLATFORM_WIN32UI_EXPORT HGDIOBJ GetStockObject(int object);
+PLATFORM_WIN32UI_EXPORT HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+PLATFORM_WIN32UI_EXPORT HGDIOBJ GetCurrentObject(HDC dc, UINT type);
+PLATFORM_WIN32UI_EXPORT BOOL DeleteObject(HGDIOBJ object);
+PLATFORM_WIN32UI_EXPORT int GetObject(HGDIOBJ object, int size, LPVOID buffer);
+PLATFORM_WIN32UI_EXPORT DWORD GetObjectType(HGDIOBJ object);
 
-COLORREF SetTextColor(HDC dc, COLORREF color);
-COLORREF GetTextColor(HDC dc);
-COLORREF SetBkColor(HDC dc, COLORREF color);
-COLORREF GetBkColor(HDC dc);
-int SetBkMode(HDC dc, int mode);
-int GetBkMode(HDC dc);
-int SetROP2(HDC dc, int mode);
-UINT SetTextAlign(HDC dc, UINT align);
-int SetStretchBltMode(HDC dc, int mode);
+PLATFORM_WIN32UI_EXPORT COLORREF SetTextColor(HDC dc, COLORREF color);
+PLATFORM_WIN32UI_EXPORT COLORREF GetTextColor(HDC dc);
+PLATFORM_WIN32UI_EXPORT COLORREF SetBkColor(HDC dc, COLORREF color);
+PLATFORM_WIN32UI_EXPORT COLORREF GetBkColor(HDC dc);
+PLATFORM_WIN32UI_EXPORT int SetBkMode(HDC dc, int mode);
+PLATFORM_WIN32UI_EXPORT int GetBkMode(HDC dc);
+PLATFORM_WIN32UI_EXPORT int SetROP2(HDC dc, int mode);
+PLATFORM_WIN32UI_EXPORT UINT SetTextAlign(HDC dc, UINT align);
+PLATFORM_WIN32UI_EXPORT int SetStretchBltMode(HDC dc, int mode);
 
-BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length);
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const int* dx);
-int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
-BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int length, LPSIZE size);
-BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC metrics);
+PLATFORM_WIN32UI_EXPORT BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length);
+PLATFORM_WIN32UI_EXPORT BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
+                                        const int* dx);
+PLATFORM_WIN32UI_EXPORT int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
+PLATFORM_WIN32UI_EXPORT BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int length, LPSIZE size);
+PLATFORM_WIN32UI_EXPORT BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC metrics);
 // The A, B and C widths of the characters first to last (byte codes) in the
 // selected font.
 struct ABC {
@@ -387,19 +391,19 @@ struct ABC {
     int abcC;
 };
 using LPABC = ABC*;
-BOOL GetCharABCWidths(HDC dc, UINT first, UINT last, LPABC widths);
+PLATFORM_WIN32UI_EXPORT BOOL GetCharABCWidths(HDC dc, UINT first, UINT last, LPABC widths);
 // The advance widths of the characters first to last (byte codes, in the
 // code page of the selected font) in logical units.
-BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths);
+PLATFORM_WIN32UI_EXPORT BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths);
 // SelectClipRgn with a null region removes the clip that IntersectClipRect
 // set; a region replaces the clip by a copy of itself, in device units.
 #define RGN_ERROR 0
 #define NULLREGION 1
 #define SIMPLEREGION 2
 #define COMPLEXREGION 3
-int SelectClipRgn(HDC dc, HRGN region);
-HRGN CreateRectRgn(int left, int top, int right, int bottom);
-HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+PLATFORM_WIN32UI_EXPORT int SelectClipRgn(HDC dc, HRGN region);
+PLATFORM_WIN32UI_EXPORT HRGN CreateRectRgn(int left, int top, int right, int bottom);
+PLATFORM_WIN32UI_EXPORT HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
 // Combination modes of CombineRgn.
 #define RGN_AND 1
 #define RGN_OR 2
@@ -409,7 +413,7 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
 // destination = first (mode) second; the second is not read for RGN_COPY.
 // The kind of the resulting region, or RGN_ERROR (destination unchanged)
 // when a handle names no region or the mode is unknown.
-int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);
+PLATFORM_WIN32UI_EXPORT int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);
 // Mapping modes: MM_TEXT maps logical units one to one onto device pixels
 // (every DC starts so); MM_ANISOTROPIC maps the window (origin, extent)
 // onto the viewport (origin, extent), each axis on its own. Other modes
@@ -417,68 +421,69 @@ int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);
 #define MM_TEXT 1
 #define MM_ANISOTROPIC 8
 // The previous mode, 0 for a bad DC or mode.
-int SetMapMode(HDC dc, int mode);
-int GetMapMode(HDC dc);
+PLATFORM_WIN32UI_EXPORT int SetMapMode(HDC dc, int mode);
+PLATFORM_WIN32UI_EXPORT int GetMapMode(HDC dc);
 // Extents and origins, the previous value in `previous` when given. The
 // extents count only under MM_ANISOTROPIC; a zero extent is refused.
-BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous);
-BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous);
-BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
-BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
+PLATFORM_WIN32UI_EXPORT BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous);
+PLATFORM_WIN32UI_EXPORT BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous);
+PLATFORM_WIN32UI_EXPORT BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
+PLATFORM_WIN32UI_EXPORT BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
 // Logical to device points and back, by the DC's mapping.
-BOOL LPtoDP(HDC dc, LPPOINT points, int count);
-BOOL DPtoLP(HDC dc, LPPOINT points, int count);
+PLATFORM_WIN32UI_EXPORT BOOL LPtoDP(HDC dc, LPPOINT points, int count);
+PLATFORM_WIN32UI_EXPORT BOOL DPtoLP(HDC dc, LPPOINT points, int count);
 // The part of the ellipse in the rectangle cut off by the radials towards
 // the two points, counter-clockwise from the first: Pie closes it through
 // the centre, Chord by the straight line between the arc's ends; Arc draws
 // only the curve, with the pen.
-BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
-BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
-BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
+PLATFORM_WIN32UI_EXPORT BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
+PLATFORM_WIN32UI_EXPORT BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
+PLATFORM_WIN32UI_EXPORT BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2,
+                                   int yr2);
 
-BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
-BOOL LineTo(HDC dc, int x, int y);
-BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
-BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
-BOOL Polygon(HDC dc, const POINT* points, int count);
-BOOL Polyline(HDC dc, const POINT* points, int count);
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
-BOOL InvertRect(HDC dc, const RECT* rect);
-BOOL DrawFocusRect(HDC dc, const RECT* rect);
-BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
-BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
-BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
-BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
-                DWORD rop);
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
-COLORREF GetPixel(HDC dc, int x, int y);
-int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+PLATFORM_WIN32UI_EXPORT BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
+PLATFORM_WIN32UI_EXPORT BOOL LineTo(HDC dc, int x, int y);
+PLATFORM_WIN32UI_EXPORT BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+PLATFORM_WIN32UI_EXPORT BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+PLATFORM_WIN32UI_EXPORT BOOL Polygon(HDC dc, const POINT* points, int count);
+PLATFORM_WIN32UI_EXPORT BOOL Polyline(HDC dc, const POINT* points, int count);
+PLATFORM_WIN32UI_EXPORT int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+PLATFORM_WIN32UI_EXPORT int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
+PLATFORM_WIN32UI_EXPORT BOOL InvertRect(HDC dc, const RECT* rect);
+PLATFORM_WIN32UI_EXPORT BOOL DrawFocusRect(HDC dc, const RECT* rect);
+PLATFORM_WIN32UI_EXPORT BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
+PLATFORM_WIN32UI_EXPORT BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
+PLATFORM_WIN32UI_EXPORT BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
+PLATFORM_WIN32UI_EXPORT BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, int sw,
+                                        int sh, DWORD rop);
+PLATFORM_WIN32UI_EXPORT COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
+PLATFORM_WIN32UI_EXPORT COLORREF GetPixel(HDC dc, int x, int y);
+PLATFORM_WIN32UI_EXPORT int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 
 // A bitmap resource (a DIB in the resources). LoadImage takes IMAGE_BITMAP,
 // IMAGE_ICON (a module's icon group at cx x cy) and IMAGE_CURSOR.
 // A null instance with OBM_SIZE gives the system's size-grip bitmap.
-HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
-HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+PLATFORM_WIN32UI_EXPORT HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
+PLATFORM_WIN32UI_EXPORT HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 // A bitmap from a DIB given as its header, its colour table (in info, after
 // the header) and its pixel rows, which must hold what the header says.
 // Without CBM_INIT the bitmap is black. Only DIB_RGB_COLORS tables.
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
-                       UINT usage);
+PLATFORM_WIN32UI_EXPORT HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                                               const BITMAPINFO* info, UINT usage);
 
-DWORD GetSysColor(int index);
-HBRUSH GetSysColorBrush(int index);
+PLATFORM_WIN32UI_EXPORT DWORD GetSysColor(int index);
+PLATFORM_WIN32UI_EXPORT HBRUSH GetSysColorBrush(int index);
 }
 
 class QImage;
 namespace win32 {
 // The image of a bitmap handle, null for one that is no bitmap.
-const QImage* imageOfBitmap(HBITMAP bitmap);
+PLATFORM_WIN32UI_EXPORT const QImage* imageOfBitmap(HBITMAP bitmap);
 // A new bitmap handle owning a copy of the image.
-HBITMAP bitmapFromImage(const QImage& image);
+PLATFORM_WIN32UI_EXPORT HBITMAP bitmapFromImage(const QImage& image);
 // A DIB in the packed form of a bitmap resource (header, colour table, bits),
 // checked for every size and offset; null when damaged.
-HBITMAP bitmapFromPackedDib(const BYTE* data, std::size_t size);
+PLATFORM_WIN32UI_EXPORT HBITMAP bitmapFromPackedDib(const BYTE* data, std::size_t size);
 }  // namespace win32
 
 // Font files made known to the window layer for as long as the program runs
@@ -490,7 +495,7 @@ HBITMAP bitmapFromPackedDib(const BYTE* data, std::size_t size);
 #define TRUETYPE_FONTTYPE 0x0004
 using FONTENUMPROC = int (*)(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD fontType, LPARAM data);
 extern "C" {
-int AddFontResource(LPCSTR file);
-BOOL RemoveFontResource(LPCSTR file);
-int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
+PLATFORM_WIN32UI_EXPORT int AddFontResource(LPCSTR file);
+PLATFORM_WIN32UI_EXPORT BOOL RemoveFontResource(LPCSTR file);
+PLATFORM_WIN32UI_EXPORT int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
 }

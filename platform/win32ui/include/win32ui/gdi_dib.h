@@ -13,6 +13,7 @@
 // realised, RASTERCAPS has no RC_PALETTE, and a realised palette maps nothing.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32ui/gdi.h"
 
 #define BS_PATTERN 3
@@ -74,44 +75,48 @@ extern "C" {
 // than 1, 4, 8, 16, 24 and 32, compression other than BI_RGB (BI_BITFIELDS
 // at 16 and 32 bits), or more than 2^31 - 1 bytes of pixels. A negative
 // height (top-down rows) is refused too. section and offset must be null, 0.
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
-UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors);
-UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors);
+PLATFORM_WIN32UI_EXPORT HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
+                                                 HANDLE section, DWORD offset);
+PLATFORM_WIN32UI_EXPORT UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors);
+PLATFORM_WIN32UI_EXPORT UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors);
 // Rows of the bitmap in the format of the header in info (1 to 32 bits,
 // bottom-up), from scan line start (counted from the bottom). With bits null
 // only the header (image size) and, at 8 bits or fewer, the colour table are
 // filled in: the section's own table, or the standard colours for others.
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+PLATFORM_WIN32UI_EXPORT int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info,
+                                      UINT usage);
+PLATFORM_WIN32UI_EXPORT int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
+                                      const BITMAPINFO* info, UINT usage);
 // The source rectangle of a DIB (RGB colour table or masks) drawn into the
 // target rectangle with the raster operation; shrinking follows the DC's
 // stretch mode (BLACKONWHITE keeps dark pixels, WHITEONBLACK light ones,
 // the others take the nearest pixel). The rows drawn, 0 on failure.
-int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
-                  const BITMAPINFO* info, UINT usage, DWORD rop);
+PLATFORM_WIN32UI_EXPORT int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sw, int sh,
+                                          const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 // The DIB's rows drawn at their own size: `lines` rows starting with scan
 // line `startScan` (counted from the bottom) are in bits; the source
 // rectangle is measured as StretchDIBits measures it. The rows drawn, 0 on
 // failure.
-int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx, int sy, UINT startScan, UINT lines,
-                      const void* bits, const BITMAPINFO* info, UINT usage);
-BOOL GdiFlush();
-COLORREF SetPixelV(HDC dc, int x, int y, COLORREF color);
-int GetStretchBltMode(HDC dc);
+PLATFORM_WIN32UI_EXPORT int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx, int sy,
+                                              UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
+                                              UINT usage);
+PLATFORM_WIN32UI_EXPORT BOOL GdiFlush();
+PLATFORM_WIN32UI_EXPORT COLORREF SetPixelV(HDC dc, int x, int y, COLORREF color);
+PLATFORM_WIN32UI_EXPORT int GetStretchBltMode(HDC dc);
 
-HPALETTE CreatePalette(const LOGPALETTE* palette);
-HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
-UINT RealizePalette(HDC dc);
-UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
-UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
+PLATFORM_WIN32UI_EXPORT HPALETTE CreatePalette(const LOGPALETTE* palette);
+PLATFORM_WIN32UI_EXPORT HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+PLATFORM_WIN32UI_EXPORT UINT RealizePalette(HDC dc);
+PLATFORM_WIN32UI_EXPORT UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+PLATFORM_WIN32UI_EXPORT UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 
 // Fills the area around (x, y): FLOODFILLSURFACE the connected pixels of the
 // colour given, FLOODFILLBORDER those up to a border of that colour, with the
 // selected brush. FALSE when the seed point is outside or does not qualify.
-BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type);
-BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
+PLATFORM_WIN32UI_EXPORT BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type);
+PLATFORM_WIN32UI_EXPORT BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 // A brush that repeats a copy of the bitmap from the DC's origin; with a
 // monochrome bitmap, 0 bits draw in the text colour and 1 bits in the
 // background colour of the DC it is used in.
-HBRUSH CreatePatternBrush(HBITMAP bitmap);
+PLATFORM_WIN32UI_EXPORT HBRUSH CreatePatternBrush(HBITMAP bitmap);
 }

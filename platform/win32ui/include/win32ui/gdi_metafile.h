@@ -6,6 +6,7 @@
 // a picture whose records overrun it is refused.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 #include "win32ui/gdi.h"
 
@@ -26,8 +27,8 @@ using HENHMETAFILE = HENHMETAFILE__*;
 #define ENHMETA_STOCK_OBJECT 0x80000000
 
 // A picture of a copy of the bytes; null when they are no picture.
-HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bytes);
-BOOL DeleteEnhMetaFile(HENHMETAFILE picture);
+PLATFORM_WIN32UI_EXPORT HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* bytes);
+PLATFORM_WIN32UI_EXPORT BOOL DeleteEnhMetaFile(HENHMETAFILE picture);
 // Plays the picture with its bounds stretched over the rectangle; the DC's
 // selected objects are restored afterwards.
-BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE picture, const RECT* rect);
+PLATFORM_WIN32UI_EXPORT BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE picture, const RECT* rect);

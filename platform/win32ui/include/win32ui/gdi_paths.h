@@ -6,6 +6,7 @@
 // what a pattern operation covers.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 #include "win32ui/gdi.h"
 
@@ -14,14 +15,14 @@
 #define WINDING 2
 
 extern "C" {
-BOOL BeginPath(HDC dc);
-BOOL EndPath(HDC dc);
+PLATFORM_WIN32UI_EXPORT BOOL BeginPath(HDC dc);
+PLATFORM_WIN32UI_EXPORT BOOL EndPath(HDC dc);
 // Drops the path, open or closed.
 BOOL AbortPath(HDC dc);
-BOOL StrokePath(HDC dc);
+PLATFORM_WIN32UI_EXPORT BOOL StrokePath(HDC dc);
 
-HRGN CreatePolygonRgn(const POINT* points, int count, int mode);
+PLATFORM_WIN32UI_EXPORT HRGN CreatePolygonRgn(const POINT* points, int count, int mode);
 // The smallest rectangle around the region (right and bottom exclusive);
 // the region's complexity, or RGN_ERROR.
-int GetRgnBox(HRGN region, LPRECT box);
+PLATFORM_WIN32UI_EXPORT int GetRgnBox(HRGN region, LPRECT box);
 }

@@ -2,6 +2,7 @@
 // fields), and the small rectangle helpers that go with them.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 
 // Natural alignment gives the Windows layout already; leaving these unpacked
@@ -39,14 +40,14 @@ extern "C" {
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
 BOOL SetRectEmpty(LPRECT rect);
 BOOL CopyRect(LPRECT destination, const RECT* source);
-BOOL InflateRect(LPRECT rect, int dx, int dy);
-BOOL OffsetRect(LPRECT rect, int dx, int dy);
-BOOL IsRectEmpty(const RECT* rect);
-BOOL PtInRect(const RECT* rect, POINT point);
-BOOL EqualRect(const RECT* a, const RECT* b);
-BOOL IntersectRect(LPRECT destination, const RECT* a, const RECT* b);
+PLATFORM_WIN32UI_EXPORT BOOL InflateRect(LPRECT rect, int dx, int dy);
+PLATFORM_WIN32UI_EXPORT BOOL OffsetRect(LPRECT rect, int dx, int dy);
+PLATFORM_WIN32UI_EXPORT BOOL IsRectEmpty(const RECT* rect);
+PLATFORM_WIN32UI_EXPORT BOOL PtInRect(const RECT* rect, POINT point);
+PLATFORM_WIN32UI_EXPORT BOOL EqualRect(const RECT* a, const RECT* b);
+PLATFORM_WIN32UI_EXPORT BOOL IntersectRect(LPRECT destination, const RECT* a, const RECT* b);
 BOOL UnionRect(LPRECT destination, const RECT* a, const RECT* b);
 // number × numerator ÷ denominator, rounded, with a 64-bit intermediate; -1
 // when the denominator is 0 or the result does not fit.
-int MulDiv(int number, int numerator, int denominator);
+PLATFORM_WIN32UI_EXPORT int MulDiv(int number, int numerator, int denominator);
 }

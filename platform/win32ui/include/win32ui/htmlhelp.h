@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 #include "win32ui/gdi.h"
 #include "win32ui/window.h"
@@ -35,7 +36,7 @@ struct HH_POPUP {
 
 extern "C" {
 // Records the request; answers null, as HTML Help does when it shows no window.
-HWND HtmlHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data);
+PLATFORM_WIN32UI_EXPORT HWND HtmlHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data);
 }
 
 namespace win32 {
@@ -48,7 +49,7 @@ struct HelpRequest {
 };
 
 // Every request since the last clear, oldest first.
-std::vector<HelpRequest> helpRequests();
-void clearHelpRequests();
+PLATFORM_WIN32UI_EXPORT std::vector<HelpRequest> helpRequests();
+PLATFORM_WIN32UI_EXPORT void clearHelpRequests();
 
 }  // namespace win32

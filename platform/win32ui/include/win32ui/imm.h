@@ -6,6 +6,7 @@
 // the control inserts it as usual.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 
 #define WM_IME_STARTCOMPOSITION 0x010D
@@ -17,11 +18,11 @@
 using HIMC = struct HIMC__*;
 
 extern "C" {
-HIMC ImmGetContext(HWND window);
-BOOL ImmReleaseContext(HWND window, HIMC context);
+PLATFORM_WIN32UI_EXPORT HIMC ImmGetContext(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL ImmReleaseContext(HWND window, HIMC context);
 // The committed text as UTF-16 bytes (no terminator), at most `size` of
 // them; with size 0 the length in bytes. Other kinds give 0.
-LONG ImmGetCompositionStringW(HIMC context, DWORD kind, LPVOID buffer, DWORD size);
+PLATFORM_WIN32UI_EXPORT LONG ImmGetCompositionStringW(HIMC context, DWORD kind, LPVOID buffer, DWORD size);
 // Sets the result text of the window's context (SCS_SETSTR), as an input
 // method would commit it.
 BOOL ImmSetCompositionStringW(HIMC context, DWORD kind, LPCVOID composition, DWORD size, LPCVOID reading,
@@ -31,5 +32,5 @@ BOOL ImmSetCompositionStringW(HIMC context, DWORD kind, LPCVOID composition, DWO
 namespace win32::ui {
 // The window system committed text to the window: the composition messages
 // go through its procedure; true when the window took the text itself.
-bool commitInputMethodText(HWND window, const char16_t* text, std::size_t length);
+PLATFORM_WIN32UI_EXPORT bool commitInputMethodText(HWND window, const char16_t* text, std::size_t length);
 }  // namespace win32::ui

@@ -12,6 +12,7 @@
 // along the bottom of the parent.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"
@@ -42,19 +43,19 @@
 
 extern "C" {
 // A window shown maximised (a top-level window, or a child with a caption).
-BOOL IsZoomed(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL IsZoomed(HWND window);
 // Arranges the visible, not minimised children of the parent that have a
 // caption: overlapping from the top left, the topmost in front and furthest
 // down; or side by side (MDITILE_VERTICAL) or one above another
 // (MDITILE_HORIZONTAL) in a grid. Maximised ones are restored first. With a
 // list, only those windows. Answers how many were arranged.
-WORD CascadeWindows(HWND parent, UINT how, const RECT* area, UINT count, const HWND* windows);
-WORD TileWindows(HWND parent, UINT how, const RECT* area, UINT count, const HWND* windows);
+PLATFORM_WIN32UI_EXPORT WORD CascadeWindows(HWND parent, UINT how, const RECT* area, UINT count, const HWND* windows);
+PLATFORM_WIN32UI_EXPORT WORD TileWindows(HWND parent, UINT how, const RECT* area, UINT count, const HWND* windows);
 // Lines the parent's minimised children up along its bottom, from the left;
 // answers the height of a row.
-UINT ArrangeIconicWindows(HWND parent);
+PLATFORM_WIN32UI_EXPORT UINT ArrangeIconicWindows(HWND parent);
 // Ctrl+F4 as SC_CLOSE and Ctrl+F6 (Ctrl+Shift+F6) as SC_NEXTWINDOW
 // (SC_PREVWINDOW) to the active child of the client (WM_MDIGETACTIVE); TRUE
 // when the key was taken.
-BOOL TranslateMDISysAccel(HWND client, MSG* message);
+PLATFORM_WIN32UI_EXPORT BOOL TranslateMDISysAccel(HWND client, MSG* message);
 }

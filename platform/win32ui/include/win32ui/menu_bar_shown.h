@@ -4,12 +4,13 @@
 
 #include <vector>
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 
 namespace win32 {
 
 // Whether each item of the window's menu bar, as the bar on the screen shows
 // it (separators left out), can be opened or chosen.
-std::vector<bool> menuBarShownEnabled(HWND window);
+PLATFORM_WIN32UI_EXPORT std::vector<bool> menuBarShownEnabled(HWND window);
 
 }  // namespace win32

@@ -2,6 +2,7 @@
 // SetMenuItemInfo): its state, command, text and the picture shown beside it.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32ui/gdi.h"
 #include "win32ui/menus.h"
 
@@ -34,6 +35,6 @@ extern "C" {
 // (hbmpItem: a bitmap the menu shows beside the text; the caller keeps it
 // alive while the menu may show it). Any other mask bit, or a cbSize smaller
 // than the record, fails with ERROR_INVALID_PARAMETER and changes nothing.
-BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFO info);
-BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info);
+PLATFORM_WIN32UI_EXPORT BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFO info);
+PLATFORM_WIN32UI_EXPORT BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info);
 }

@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 #include "win32ui/window.h"
 
@@ -59,51 +60,52 @@
 #endif
 
 extern "C" {
-HMENU CreateMenu();
-HMENU CreatePopupMenu();
+PLATFORM_WIN32UI_EXPORT HMENU CreateMenu();
+PLATFORM_WIN32UI_EXPORT HMENU CreatePopupMenu();
 // Destroys the menu and the pop-ups it holds.
-BOOL DestroyMenu(HMENU menu);
-BOOL IsMenu(HMENU menu);
+PLATFORM_WIN32UI_EXPORT BOOL DestroyMenu(HMENU menu);
+PLATFORM_WIN32UI_EXPORT BOOL IsMenu(HMENU menu);
 // With MF_POPUP, `id` is the HMENU of the pop-up, which the menu then owns.
-BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
-BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
-BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
+PLATFORM_WIN32UI_EXPORT BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
+PLATFORM_WIN32UI_EXPORT BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
+PLATFORM_WIN32UI_EXPORT BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 // Replaces the item (by command or position) with a new one in its place.
-BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
-BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
-int GetMenuItemCount(HMENU menu);
-UINT GetMenuItemID(HMENU menu, int position);
-HMENU GetSubMenu(HMENU menu, int position);
-int GetMenuString(HMENU menu, UINT item, LPSTR text, int size, UINT flags);
-UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+PLATFORM_WIN32UI_EXPORT BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
+PLATFORM_WIN32UI_EXPORT BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
+PLATFORM_WIN32UI_EXPORT int GetMenuItemCount(HMENU menu);
+PLATFORM_WIN32UI_EXPORT UINT GetMenuItemID(HMENU menu, int position);
+PLATFORM_WIN32UI_EXPORT HMENU GetSubMenu(HMENU menu, int position);
+PLATFORM_WIN32UI_EXPORT int GetMenuString(HMENU menu, UINT item, LPSTR text, int size, UINT flags);
+PLATFORM_WIN32UI_EXPORT UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // The previous state (MF_ENABLED, MF_GRAYED, MF_DISABLED), -1 for no such item.
-UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
+PLATFORM_WIN32UI_EXPORT UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
 // The previous check state, -1 for no such item.
-DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+PLATFORM_WIN32UI_EXPORT DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 
 // The menu bar of a top-level window. The window rectangle keeps its size and
 // the client area gives the bar its room; a window's menu is destroyed with
 // the window, one replaced by SetMenu is not. DrawMenuBar shows changes made
 // to the bar's own items.
-HMENU GetMenu(HWND window);
-BOOL SetMenu(HWND window, HMENU menu);
-BOOL DrawMenuBar(HWND window);
+PLATFORM_WIN32UI_EXPORT HMENU GetMenu(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL SetMenu(HWND window, HMENU menu);
+PLATFORM_WIN32UI_EXPORT BOOL DrawMenuBar(HWND window);
 // The window rectangle for a client rectangle: windows have no border here,
 // so only a menu bar adds to it.
-BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
-BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
+PLATFORM_WIN32UI_EXPORT BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
+PLATFORM_WIN32UI_EXPORT BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 
-HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
+PLATFORM_WIN32UI_EXPORT HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 // A MENU or MENUEX template of unknown size: read with a bound of 64 KiB.
-HMENU LoadMenuIndirect(const void* menuTemplate);
+PLATFORM_WIN32UI_EXPORT HMENU LoadMenuIndirect(const void* menuTemplate);
 
 // Shows the pop-up at the screen point. The owner gets WM_INITMENUPOPUP
 // first; the chosen command goes to it as WM_COMMAND, or, with
 // TPM_RETURNCMD, is returned (0 when nothing was chosen).
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* reserved2);
+PLATFORM_WIN32UI_EXPORT BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                                            const RECT* reserved2);
 }
 
 namespace win32 {
 // A MENU or MENUEX resource's bytes as a new menu; null when damaged.
-HMENU menuFromTemplate(std::span<const BYTE> bytes);
+PLATFORM_WIN32UI_EXPORT HMENU menuFromTemplate(std::span<const BYTE> bytes);
 }  // namespace win32

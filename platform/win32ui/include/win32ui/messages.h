@@ -6,6 +6,7 @@
 // take queued messages and let Qt process its events meanwhile.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 #include "win32ui/geometry.h"
 
@@ -184,22 +185,22 @@ using LPMSG = MSG*;
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 extern "C" {
-LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+PLATFORM_WIN32UI_EXPORT LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // FALSE with ERROR_INVALID_WINDOW_HANDLE for a window that does not exist. A
 // null window posts to the calling thread's queue.
-BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+PLATFORM_WIN32UI_EXPORT BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+PLATFORM_WIN32UI_EXPORT BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 // 0 for WM_QUIT, -1 on error, otherwise non-zero. Filters: 0,0 takes any message.
-BOOL GetMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
-BOOL PeekMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
-BOOL TranslateMessage(const MSG* message);
-LRESULT DispatchMessage(const MSG* message);
-void PostQuitMessage(int exitCode);
-BOOL WaitMessage();
+PLATFORM_WIN32UI_EXPORT BOOL GetMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
+PLATFORM_WIN32UI_EXPORT BOOL PeekMessage(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
+PLATFORM_WIN32UI_EXPORT BOOL TranslateMessage(const MSG* message);
+PLATFORM_WIN32UI_EXPORT LRESULT DispatchMessage(const MSG* message);
+PLATFORM_WIN32UI_EXPORT void PostQuitMessage(int exitCode);
+PLATFORM_WIN32UI_EXPORT BOOL WaitMessage();
 DWORD GetMessageTime();
 // Names share numbers process-wide, whatever the case of their letters;
 // 0xC000..0xFFFF as on Windows, 0 for an empty name.
-UINT RegisterWindowMessage(LPCSTR name);
+PLATFORM_WIN32UI_EXPORT UINT RegisterWindowMessage(LPCSTR name);
 BOOL InSendMessage();
 }
 
@@ -209,8 +210,8 @@ namespace win32 {
 // to a window (the way a framework pre-translates messages); answering true
 // consumes it. One filter per process; null removes it.
 using InputFilter = bool (*)(MSG* message);
-void setInputFilter(InputFilter filter);
-bool filterInput(MSG* message);
+PLATFORM_WIN32UI_EXPORT void setInputFilter(InputFilter filter);
+PLATFORM_WIN32UI_EXPORT bool filterInput(MSG* message);
 
 // Lets a framework own a window from its first message. `claim` runs on the
 // thread that calls CreateWindowEx, before the window exists, and answers what
@@ -221,6 +222,6 @@ struct CreationHook {
     void* (*claim)() = nullptr;
     void (*adopt)(HWND window, void* claimed) = nullptr;
 };
-void setCreationHook(CreationHook hook);
+PLATFORM_WIN32UI_EXPORT void setCreationHook(CreationHook hook);
 
 }  // namespace win32

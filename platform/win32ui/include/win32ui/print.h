@@ -7,9 +7,10 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
+#include "platform_win32ui_export.h"
 #include "win32ui/gdi.h"
 
 #define PD_ALLPAGES 0x00000000
@@ -138,27 +139,29 @@ extern "C" {
 // the chosen printer, which the caller frees. A PDF file chosen in the
 // dialog is the printer "PDF" with the file as its port. PD_RETURNDEFAULT
 // answers the default printer without a dialog (FALSE when none exists).
-BOOL PrintDlg(LPPRINTDLG dialog);
+PLATFORM_WIN32UI_EXPORT BOOL PrintDlg(LPPRINTDLG dialog);
 // The installed printers: always the virtual printer "PDF", which writes a
 // PDF file (its port), then those of the system. With a buffer too small
 // (or null) *needed tells the size and the result is FALSE.
-BOOL EnumPrinters(DWORD flags, LPSTR name, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned);
+PLATFORM_WIN32UI_EXPORT BOOL EnumPrinters(DWORD flags, LPSTR name, DWORD level, LPBYTE buffer, DWORD size,
+                                          LPDWORD needed, LPDWORD returned);
 // The papers of an installed printer: DC_PAPERS paper codes (WORD each),
 // DC_PAPERSIZE sizes (POINT each, tenths of a millimetre), DC_PAPERNAMES
 // names (64 bytes each); the count, written only when output is not null.
 // -1 for a printer that is not installed or another capability.
-int DeviceCapabilities(LPCSTR device, LPCSTR port, WORD capability, LPSTR output, const DEVMODEA* mode);
+PLATFORM_WIN32UI_EXPORT int DeviceCapabilities(LPCSTR device, LPCSTR port, WORD capability, LPSTR output,
+                                               const DEVMODEA* mode);
 // A printer DC for an installed printer, with the paper and orientation of
 // the settings; the "PDF" printer writes to the port's file. Null for a
 // printer that is not installed.
-HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode);
+PLATFORM_WIN32UI_EXPORT HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode);
 // The job's number (above 0), or SP_ERROR.
-int StartDoc(HDC dc, const DOCINFO* document);
-int StartPage(HDC dc);
-int EndPage(HDC dc);
-int EndDoc(HDC dc);
+PLATFORM_WIN32UI_EXPORT int StartDoc(HDC dc, const DOCINFO* document);
+PLATFORM_WIN32UI_EXPORT int StartPage(HDC dc);
+PLATFORM_WIN32UI_EXPORT int EndPage(HDC dc);
+PLATFORM_WIN32UI_EXPORT int EndDoc(HDC dc);
 // Ends the document without printing it; a PDF file being written is removed.
-int AbortDoc(HDC dc);
+PLATFORM_WIN32UI_EXPORT int AbortDoc(HDC dc);
 }
 
 namespace win32 {
@@ -190,12 +193,12 @@ struct PrintDialogAnswer {
 using PrintDialogPresenter = std::function<PrintDialogAnswer(const PrintDialogRequest&)>;
 // Replaces how the dialog is shown (the system's print dialog by default);
 // returns the presenter in place, an empty function for the default.
-PrintDialogPresenter setPrintDialogPresenter(PrintDialogPresenter presenter);
+PLATFORM_WIN32UI_EXPORT PrintDialogPresenter setPrintDialogPresenter(PrintDialogPresenter presenter);
 
 // Tests give the machine a printer list of their own: names of virtual
 // printers that write PDF files like "PDF" (the first is the default); an
 // empty list is a machine without any printer. std::nullopt restores the
 // real list.
-void setInstalledPrintersForTesting(std::optional<std::vector<std::string>> printers);
+PLATFORM_WIN32UI_EXPORT void setInstalledPrintersForTesting(std::optional<std::vector<std::string>> printers);
 
 }  // namespace win32

@@ -4,6 +4,7 @@
 // from print.h, which every window source includes through windows.h.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32ui/print.h"
 
 // EnumFontFamilies on a printer DC: a null family lists the printer's own
@@ -18,5 +19,5 @@ extern "C" {
 // StartPage or EndPage fail (SP_ERROR), and the application then ends the
 // job with AbortDoc. Null removes it. SP_ERROR for a DC that is no printer.
 using ABORTPROC = BOOL (*)(HDC dc, int error);
-int SetAbortProc(HDC dc, ABORTPROC proc);
+PLATFORM_WIN32UI_EXPORT int SetAbortProc(HDC dc, ABORTPROC proc);
 }

@@ -12,6 +12,7 @@
 // or disables it with SIF_DISABLENOSCROLL.
 #pragma once
 
+#include "platform_win32ui_export.h"
 #include "win32/types.h"
 #include "win32ui/controls.h"
 #include "win32ui/window.h"
@@ -47,14 +48,14 @@ typedef const SCROLLINFO* LPCSCROLLINFO;
 
 extern "C" {
 // Returns the position after the change (held inside the range).
-int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
-BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+PLATFORM_WIN32UI_EXPORT int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+PLATFORM_WIN32UI_EXPORT BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
 // Returns the position before the change.
-int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
-int GetScrollPos(HWND window, int bar);
-BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
-BOOL GetScrollRange(HWND window, int bar, int* minimum, int* maximum);
-BOOL ShowScrollBar(HWND window, int bar, BOOL show);
+PLATFORM_WIN32UI_EXPORT int SetScrollPos(HWND window, int bar, int position, BOOL redraw);
+PLATFORM_WIN32UI_EXPORT int GetScrollPos(HWND window, int bar);
+PLATFORM_WIN32UI_EXPORT BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw);
+PLATFORM_WIN32UI_EXPORT BOOL GetScrollRange(HWND window, int bar, int* minimum, int* maximum);
+PLATFORM_WIN32UI_EXPORT BOOL ShowScrollBar(HWND window, int bar, BOOL show);
 // arrows: ESB_; FALSE when the bar already was in that state.
-BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows);
+PLATFORM_WIN32UI_EXPORT BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows);
 }

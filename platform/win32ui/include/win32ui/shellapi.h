@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform_win32ui_export.h"
 #include "win32/file.h"
 #include "win32/types.h"
 #include "win32ui/geometry.h"
@@ -40,13 +41,13 @@ extern "C" {
 // index 0xFFFFFFFF: the number of files. Otherwise the index-th path copied
 // into the buffer (cut to fit, NUL-terminated) and its length; with no
 // buffer, the length alone. 0 for a bad block or index.
-UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size);
+PLATFORM_WIN32UI_EXPORT UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size);
 // The drop point in the window's client coordinates; FALSE for a bad block.
-BOOL DragQueryPoint(HDROP drop, POINT* point);
+PLATFORM_WIN32UI_EXPORT BOOL DragQueryPoint(HDROP drop, POINT* point);
 // Releases the block handed over with WM_DROPFILES.
-void DragFinish(HDROP drop);
+PLATFORM_WIN32UI_EXPORT void DragFinish(HDROP drop);
 // Sets or clears the window's WS_EX_ACCEPTFILES.
-void DragAcceptFiles(HWND window, BOOL accept);
+PLATFORM_WIN32UI_EXPORT void DragAcceptFiles(HWND window, BOOL accept);
 }
 
 // The system's icons of files and folders, from the desktop's icon theme.
@@ -70,7 +71,8 @@ extern "C" {
 // form of a folder with SHGFI_OPENICON). With SHGFI_USEFILEATTRIBUTES the
 // path need not exist: FILE_ATTRIBUTE_DIRECTORY in `attributes` makes it a
 // folder. 0 when the path names nothing or no index was asked for.
-DWORD_PTR SHGetFileInfo(LPCSTR path, DWORD attributes, SHFILEINFO* info, UINT infoSize, UINT flags);
+PLATFORM_WIN32UI_EXPORT DWORD_PTR SHGetFileInfo(LPCSTR path, DWORD attributes, SHFILEINFO* info, UINT infoSize,
+                                                UINT flags);
 }
 
 // The notification area of the desktop's task bar.
@@ -96,24 +98,24 @@ extern "C" {
 // or changing or removing one that is not, fails. While the desktop offers a
 // tray the icon shows there; when a tray appears, every window that ever
 // placed an icon is posted the registered message "TaskbarCreated".
-BOOL Shell_NotifyIcon(DWORD action, NOTIFYICONDATA* data);
+PLATFORM_WIN32UI_EXPORT BOOL Shell_NotifyIcon(DWORD action, NOTIFYICONDATA* data);
 }
 
 namespace win32::ui {
 
 // The tip of the window's tray icon uID; nothing when it has none.
-std::optional<std::string> trayIconTip(HWND window, UINT id);
+PLATFORM_WIN32UI_EXPORT std::optional<std::string> trayIconTip(HWND window, UINT id);
 // The picture of the window's tray icon uID, as its icon was when given;
 // null when it has none (the tray then shows the program's window icon).
-QImage trayIconPicture(HWND window, UINT id);
+PLATFORM_WIN32UI_EXPORT QImage trayIconPicture(HWND window, UINT id);
 // What the desktop does when its task bar comes back: posts
 // "TaskbarCreated" to every window that placed an icon.
-void announceTaskbarCreated();
+PLATFORM_WIN32UI_EXPORT void announceTaskbarCreated();
 
 // A new global block holding the paths as a file-drop block; 0 when none fits.
-HGLOBAL makeDropFilesBlock(const std::vector<std::string>& paths, POINT point = {0, 0});
+PLATFORM_WIN32UI_EXPORT HGLOBAL makeDropFilesBlock(const std::vector<std::string>& paths, POINT point = {0, 0});
 // The paths of a block's bytes; nothing when the block is malformed.
-std::optional<std::vector<std::string>> readDropFiles(const BYTE* bytes, std::size_t size);
-std::optional<std::vector<std::string>> readDropFiles(HGLOBAL block);
+PLATFORM_WIN32UI_EXPORT std::optional<std::vector<std::string>> readDropFiles(const BYTE* bytes, std::size_t size);
+PLATFORM_WIN32UI_EXPORT std::optional<std::vector<std::string>> readDropFiles(HGLOBAL block);
 
 }  // namespace win32::ui

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform_win32ui_export.h"
 #include "win32/messagebox.h"
 #include "win32ui/dialog.h"
 
@@ -16,7 +17,7 @@ namespace win32 {
 // Acts on a dialog the way a user would, through the real controls, so the
 // dialog procedure gets the notifications it gets from a person. Each action
 // lets queued messages and Qt events run before it returns.
-class DialogPilot {
+class PLATFORM_WIN32UI_EXPORT DialogPilot {
 public:
     explicit DialogPilot(HWND dialog) : dialog_(dialog) {}
 
@@ -70,14 +71,14 @@ using DialogScript = std::function<void(DialogPilot&)>;
 // The next modal dialog runs the script once WM_INITDIALOG is done, inside its
 // modal loop. A dialog the script leaves open is ended with `leftOpenResult`.
 // Scripts queue: each modal dialog takes the first one.
-void scriptNextDialog(DialogScript script, INT_PTR leftOpenResult = -2);
-void clearDialogScripts();
-std::size_t pendingDialogScripts();
+PLATFORM_WIN32UI_EXPORT void scriptNextDialog(DialogScript script, INT_PTR leftOpenResult = -2);
+PLATFORM_WIN32UI_EXPORT void clearDialogScripts();
+PLATFORM_WIN32UI_EXPORT std::size_t pendingDialogScripts();
 
 // Answers message boxes from a queue and records every one shown. Installed for
 // the object's lifetime; the previous presenter comes back afterwards. With
 // no answer queued a box answers its default button.
-class MessageBoxSink {
+class PLATFORM_WIN32UI_EXPORT MessageBoxSink {
 public:
     MessageBoxSink();
     ~MessageBoxSink();
@@ -117,7 +118,7 @@ struct PopupMenuRequest {
 // every menu shown. A queued command that the menu does not offer enabled,
 // or no queued command, dismisses the menu. Installed for the object's
 // lifetime.
-class PopupMenuSink {
+class PLATFORM_WIN32UI_EXPORT PopupMenuSink {
 public:
     PopupMenuSink();
     ~PopupMenuSink();
@@ -140,12 +141,12 @@ private:
 // the items it then shows; an item chosen: each pop-up on the way opened, the
 // item highlighted (WM_MENUSELECT) and, when it is enabled then, WM_COMMAND
 // sent. False when the bar does not offer the command enabled.
-std::vector<PopupMenuEntry> menuBarEntries(HWND window);
-std::vector<PopupMenuEntry> openMenuBarPopup(HWND window, int position);
-bool chooseMenuBarItem(HWND window, UINT command);
+PLATFORM_WIN32UI_EXPORT std::vector<PopupMenuEntry> menuBarEntries(HWND window);
+PLATFORM_WIN32UI_EXPORT std::vector<PopupMenuEntry> openMenuBarPopup(HWND window, int position);
+PLATFORM_WIN32UI_EXPORT bool chooseMenuBarItem(HWND window, UINT command);
 // Renders the window with pop-up `position` of its menu bar open below it,
 // as the window shows it after WM_INITMENUPOPUP.
-bool renderMenuBarPopupToPng(HWND window, int position, const std::string& path);
+PLATFORM_WIN32UI_EXPORT bool renderMenuBarPopupToPng(HWND window, int position, const std::string& path);
 
 // Timers: in manual mode (the default for tests that ask for it) SetTimer
 // starts no clock; a test fires a timer by hand, which posts its WM_TIMER.
@@ -158,28 +159,28 @@ struct AnimatedCursorDescription {
     std::vector<int> milliseconds;
     int step = 0;
 };
-bool describeAnimatedCursor(HCURSOR cursor, AnimatedCursorDescription& description);
-void stepAnimatedCursor();
+PLATFORM_WIN32UI_EXPORT bool describeAnimatedCursor(HCURSOR cursor, AnimatedCursorDescription& description);
+PLATFORM_WIN32UI_EXPORT void stepAnimatedCursor();
 
-void setManualTimers(bool manual);
-bool fireTimer(HWND window, UINT_PTR id);
-bool isTimerActive(HWND window, UINT_PTR id);
-UINT timerInterval(HWND window, UINT_PTR id);
+PLATFORM_WIN32UI_EXPORT void setManualTimers(bool manual);
+PLATFORM_WIN32UI_EXPORT bool fireTimer(HWND window, UINT_PTR id);
+PLATFORM_WIN32UI_EXPORT bool isTimerActive(HWND window, UINT_PTR id);
+PLATFORM_WIN32UI_EXPORT UINT timerInterval(HWND window, UINT_PTR id);
 
 // Renders a window (with its children) offscreen into a PNG file. A window
 // with a title bar (WS_CAPTION) gets a caption bar with its caption text drawn
 // above its client area; other windows show their client area only.
-bool renderWindowToPng(HWND window, const std::string& path);
+PLATFORM_WIN32UI_EXPORT bool renderWindowToPng(HWND window, const std::string& path);
 // The height of the caption bar renderWindowToPng draws above the window's
 // client area: 0 for a window without a title bar.
-int pictureCaptionHeight(HWND window);
+PLATFORM_WIN32UI_EXPORT int pictureCaptionHeight(HWND window);
 
 // Problems of a dialog's layout: a visible control that does not lie inside
 // the dialog's client area, or two visible controls that overlap (a group box
 // may hold others, and a control may sit in a frame's inside). Empty when fine.
-std::vector<std::string> findLayoutProblems(HWND dialog);
+PLATFORM_WIN32UI_EXPORT std::vector<std::string> findLayoutProblems(HWND dialog);
 
 // The texts of a tab control's tabs, in their order.
-std::vector<std::string> tabTexts(HWND tabControl);
+PLATFORM_WIN32UI_EXPORT std::vector<std::string> tabTexts(HWND tabControl);
 
 }  // namespace win32

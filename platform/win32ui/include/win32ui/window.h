@@ -8,12 +8,12 @@
 // out there.
 #pragma once
 
-#include "win32ui/styles.h"
-
+#include "platform_win32ui_export.h"
 #include "win32/error.h"
 #include "win32/types.h"
 #include "win32ui/geometry.h"
 #include "win32ui/messages.h"
+#include "win32ui/styles.h"
 
 #ifndef ERROR_INVALID_WINDOW_HANDLE
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
@@ -259,132 +259,136 @@ extern "C" {
 // Classes. A class name matches whatever the case of its letters. Local
 // classes are found with the instance that registered them, global ones
 // (CS_GLOBALCLASS) and the system classes with any instance.
-ATOM RegisterClass(const WNDCLASS* windowClass);
+PLATFORM_WIN32UI_EXPORT ATOM RegisterClass(const WNDCLASS* windowClass);
 ATOM RegisterClassEx(const WNDCLASSEX* windowClass);
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
-BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, LPWNDCLASS windowClass);
+PLATFORM_WIN32UI_EXPORT BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
+PLATFORM_WIN32UI_EXPORT BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, LPWNDCLASS windowClass);
 BOOL GetClassInfoEx(HINSTANCE instance, LPCSTR className, LPWNDCLASSEX windowClass);
-int GetClassName(HWND window, LPSTR className, int size);
+PLATFORM_WIN32UI_EXPORT int GetClassName(HWND window, LPSTR className, int size);
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
-BOOL DestroyWindow(HWND window);
+PLATFORM_WIN32UI_EXPORT HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                                            int y, int width, int height, HWND parent, HMENU menuOrId,
+                                            HINSTANCE instance, LPVOID param);
+PLATFORM_WIN32UI_EXPORT HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                                          int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
+PLATFORM_WIN32UI_EXPORT BOOL DestroyWindow(HWND window);
 
-LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+PLATFORM_WIN32UI_EXPORT LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+PLATFORM_WIN32UI_EXPORT LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam);
 
-LONG GetWindowLong(HWND window, int index);
-LONG SetWindowLong(HWND window, int index, LONG value);
-LONG_PTR GetWindowLongPtr(HWND window, int index);
-LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
+PLATFORM_WIN32UI_EXPORT LONG GetWindowLong(HWND window, int index);
+PLATFORM_WIN32UI_EXPORT LONG SetWindowLong(HWND window, int index, LONG value);
+PLATFORM_WIN32UI_EXPORT LONG_PTR GetWindowLongPtr(HWND window, int index);
+PLATFORM_WIN32UI_EXPORT LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
 WORD GetWindowWord(HWND window, int index);
 WORD SetWindowWord(HWND window, int index, WORD value);
 DWORD GetClassLong(HWND window, int index);
 
 // Properties match their names whatever the case of their letters.
-BOOL SetProp(HWND window, LPCSTR name, HANDLE data);
-HANDLE GetProp(HWND window, LPCSTR name);
-HANDLE RemoveProp(HWND window, LPCSTR name);
+PLATFORM_WIN32UI_EXPORT BOOL SetProp(HWND window, LPCSTR name, HANDLE data);
+PLATFORM_WIN32UI_EXPORT HANDLE GetProp(HWND window, LPCSTR name);
+PLATFORM_WIN32UI_EXPORT HANDLE RemoveProp(HWND window, LPCSTR name);
 
-BOOL IsWindow(HWND window);
-BOOL IsWindowEnabled(HWND window);
-BOOL IsWindowVisible(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL IsWindow(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL IsWindowEnabled(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL IsWindowVisible(HWND window);
 // A top-level window shown minimised.
-BOOL IsIconic(HWND window);
-BOOL IsChild(HWND parent, HWND window);
-BOOL EnableWindow(HWND window, BOOL enable);
-BOOL ShowWindow(HWND window, int command);
-BOOL UpdateWindow(HWND window);
-BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+PLATFORM_WIN32UI_EXPORT BOOL IsIconic(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL IsChild(HWND parent, HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL EnableWindow(HWND window, BOOL enable);
+PLATFORM_WIN32UI_EXPORT BOOL ShowWindow(HWND window, int command);
+PLATFORM_WIN32UI_EXPORT BOOL UpdateWindow(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 // Moves the picture of the client area (or of `rect`), within `clip`, by
 // (dx, dy) and invalidates the band it uncovers; children do not move.
-BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RECT* clip);
+PLATFORM_WIN32UI_EXPORT BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RECT* clip);
 BOOL ValidateRect(HWND window, const RECT* rect);
-BOOL RedrawWindow(HWND window, const RECT* rect, void* region, UINT flags);
-HWND GetParent(HWND window);
-HWND SetParent(HWND window, HWND newParent);
-HWND GetWindow(HWND window, UINT relation);
-HWND GetDesktopWindow();
-HWND GetActiveWindow();
-HWND SetActiveWindow(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL RedrawWindow(HWND window, const RECT* rect, void* region, UINT flags);
+PLATFORM_WIN32UI_EXPORT HWND GetParent(HWND window);
+PLATFORM_WIN32UI_EXPORT HWND SetParent(HWND window, HWND newParent);
+PLATFORM_WIN32UI_EXPORT HWND GetWindow(HWND window, UINT relation);
+PLATFORM_WIN32UI_EXPORT HWND GetDesktopWindow();
+PLATFORM_WIN32UI_EXPORT HWND GetActiveWindow();
+PLATFORM_WIN32UI_EXPORT HWND SetActiveWindow(HWND window);
 HWND GetForegroundWindow();
-BOOL SetForegroundWindow(HWND window);
-BOOL BringWindowToTop(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL SetForegroundWindow(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL BringWindowToTop(HWND window);
 
-BOOL GetClientRect(HWND window, LPRECT rect);
-BOOL GetWindowRect(HWND window, LPRECT rect);
-BOOL ScreenToClient(HWND window, LPPOINT point);
-BOOL ClientToScreen(HWND window, LPPOINT point);
-int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
-BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
-HWND WindowFromPoint(POINT point);
+PLATFORM_WIN32UI_EXPORT BOOL GetClientRect(HWND window, LPRECT rect);
+PLATFORM_WIN32UI_EXPORT BOOL GetWindowRect(HWND window, LPRECT rect);
+PLATFORM_WIN32UI_EXPORT BOOL ScreenToClient(HWND window, LPPOINT point);
+PLATFORM_WIN32UI_EXPORT BOOL ClientToScreen(HWND window, LPPOINT point);
+PLATFORM_WIN32UI_EXPORT int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
+PLATFORM_WIN32UI_EXPORT BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+PLATFORM_WIN32UI_EXPORT BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+PLATFORM_WIN32UI_EXPORT HWND WindowFromPoint(POINT point);
 
 // Deferred positioning: the moves gathered in a batch are applied together by
 // EndDeferWindowPos. DeferWindowPos answers null for a window that is gone
 // and then drops the batch, which must not be ended.
-HDWP BeginDeferWindowPos(int count);
-HDWP DeferWindowPos(HDWP batch, HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
-BOOL EndDeferWindowPos(HDWP batch);
+PLATFORM_WIN32UI_EXPORT HDWP BeginDeferWindowPos(int count);
+PLATFORM_WIN32UI_EXPORT HDWP DeferWindowPos(HDWP batch, HWND window, HWND insertAfter, int x, int y, int cx, int cy,
+                                            UINT flags);
+PLATFORM_WIN32UI_EXPORT BOOL EndDeferWindowPos(HDWP batch);
 
 // The normal position of a window is its rectangle on the screen. A placement
 // that lies off every screen is brought onto the work area, and one whose
 // length is not that of the record is refused.
-BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
-BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
+PLATFORM_WIN32UI_EXPORT BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
+PLATFORM_WIN32UI_EXPORT BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
 
 // A window with WS_SYSMENU has a system menu, made on the first call from
 // its style then: Restore (with a minimize or maximize box), Move, Size (a
 // sizing frame), Minimize, Maximize (their boxes), a separator and Close.
 // revert = TRUE drops the changes and answers null.
-HMENU GetSystemMenu(HWND window, BOOL revert);
+PLATFORM_WIN32UI_EXPORT HMENU GetSystemMenu(HWND window, BOOL revert);
 HWND ChildWindowFromPoint(HWND parent, POINT point);
 
-BOOL SetWindowText(HWND window, LPCSTR text);
-int GetWindowText(HWND window, LPSTR text, int size);
-int GetWindowTextLength(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL SetWindowText(HWND window, LPCSTR text);
+PLATFORM_WIN32UI_EXPORT int GetWindowText(HWND window, LPSTR text, int size);
+PLATFORM_WIN32UI_EXPORT int GetWindowTextLength(HWND window);
 
-HWND SetFocus(HWND window);
-HWND GetFocus();
+PLATFORM_WIN32UI_EXPORT HWND SetFocus(HWND window);
+PLATFORM_WIN32UI_EXPORT HWND GetFocus();
 // The state of a modifier key (VK_SHIFT, VK_CONTROL, VK_MENU) as of the last
 // input event: bit 15 set while it is down. Other keys read as up.
-SHORT GetKeyState(int key);
-HWND SetCapture(HWND window);
-BOOL ReleaseCapture();
-HWND GetCapture();
+PLATFORM_WIN32UI_EXPORT SHORT GetKeyState(int key);
+PLATFORM_WIN32UI_EXPORT HWND SetCapture(HWND window);
+PLATFORM_WIN32UI_EXPORT BOOL ReleaseCapture();
+PLATFORM_WIN32UI_EXPORT HWND GetCapture();
 
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+PLATFORM_WIN32UI_EXPORT HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 // A cursor (icon FALSE, version 0x00030000) from a resource's bytes: here
 // the animated cursors of a RIFF "ACON" file; null for other forms.
-HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version, int width, int height,
-                               UINT flags);
-HCURSOR SetCursor(HCURSOR cursor);
-HCURSOR GetCursor();
-int ShowCursor(BOOL show);
-BOOL DestroyCursor(HCURSOR cursor);
-BOOL GetCursorPos(LPPOINT point);
+PLATFORM_WIN32UI_EXPORT HICON CreateIconFromResourceEx(const BYTE* bits, DWORD size, BOOL icon, DWORD version,
+                                                       int width, int height, UINT flags);
+PLATFORM_WIN32UI_EXPORT HCURSOR SetCursor(HCURSOR cursor);
+PLATFORM_WIN32UI_EXPORT HCURSOR GetCursor();
+PLATFORM_WIN32UI_EXPORT int ShowCursor(BOOL show);
+PLATFORM_WIN32UI_EXPORT BOOL DestroyCursor(HCURSOR cursor);
+PLATFORM_WIN32UI_EXPORT BOOL GetCursorPos(LPPOINT point);
 // Negative while the key is held, as the key messages windows got say.
-SHORT GetKeyState(int virtualKey);
-BOOL SetCursorPos(int x, int y);
+PLATFORM_WIN32UI_EXPORT SHORT GetKeyState(int virtualKey);
+PLATFORM_WIN32UI_EXPORT BOOL SetCursorPos(int x, int y);
 // A module's icon group at the system's icon size (its image nearest that
 // size, scaled when it differs), shared: it stays loaded, and DestroyIcon
 // leaves it. A null instance gives a system icon (IDI_APPLICATION), which
 // has no picture.
-HICON LoadIcon(HINSTANCE instance, LPCSTR name);
-BOOL DestroyIcon(HICON icon);
+PLATFORM_WIN32UI_EXPORT HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+PLATFORM_WIN32UI_EXPORT BOOL DestroyIcon(HICON icon);
 // Draws the icon at x, y in cx x cy (0: its own size, or with DI_DEFAULTSIZE
 // the system's), over the brush's colour when one is given; DI_MASK or
 // DI_IMAGE alone draws one half, the mask (black where the icon shows) or the
 // colours with nothing clear. DrawIcon draws at the system's icon size.
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH background, UINT flags);
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+PLATFORM_WIN32UI_EXPORT BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH background,
+                                        UINT flags);
+PLATFORM_WIN32UI_EXPORT BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
 // Timers post WM_TIMER (or call the procedure) when their interval has run.
 // A null window gets a new id, which is returned.
-UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
-BOOL KillTimer(HWND window, UINT_PTR id);
+PLATFORM_WIN32UI_EXPORT UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
+PLATFORM_WIN32UI_EXPORT BOOL KillTimer(HWND window, UINT_PTR id);
 
-int GetSystemMetrics(int index);
+PLATFORM_WIN32UI_EXPORT int GetSystemMetrics(int index);
 }
