@@ -21,10 +21,11 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "afx/Exceptions.h"
+#include "platform_afx_export.h"
 
 class CFile;
 
-class CArchive {
+class PLATFORM_AFX_EXPORT CArchive {
 public:
     enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
 
@@ -155,8 +156,8 @@ private:
     bool lastObjectWasNew_ = false;
 };
 
-CArchive& operator<<(CArchive& ar, const CString& text);
-CArchive& operator>>(CArchive& ar, CString& text);
-CArchive& operator<<(CArchive& ar, const CObject* object);
-CArchive& operator>>(CArchive& ar, CObject*& object);
+PLATFORM_AFX_EXPORT CArchive& operator<<(CArchive& ar, const CString& text);
+PLATFORM_AFX_EXPORT CArchive& operator>>(CArchive& ar, CString& text);
+PLATFORM_AFX_EXPORT CArchive& operator<<(CArchive& ar, const CObject* object);
+PLATFORM_AFX_EXPORT CArchive& operator>>(CArchive& ar, CObject*& object);
 CArchive& operator>>(CArchive& ar, const CObject*& object);

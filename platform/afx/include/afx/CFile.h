@@ -10,6 +10,7 @@
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "afx/Exceptions.h"
+#include "platform_afx_export.h"
 
 struct CFileStatus {
     std::int64_t m_ctime = 0;  // seconds since 1970 (creation: the status change time here)
@@ -20,7 +21,7 @@ struct CFileStatus {
     char m_szFullName[MAX_PATH] = {};
 };
 
-class CFile : public CObject {
+class PLATFORM_AFX_EXPORT CFile : public CObject {
     DECLARE_DYNAMIC(CFile)
 public:
     enum OpenFlags : UINT {

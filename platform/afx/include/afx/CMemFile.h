@@ -5,8 +5,9 @@
 #pragma once
 
 #include "afx/CFile.h"
+#include "platform_afx_export.h"
 
-class CMemFile : public CFile {
+class PLATFORM_AFX_EXPORT CMemFile : public CFile {
     DECLARE_DYNAMIC(CMemFile)
 public:
     explicit CMemFile(UINT growBytes = 1024);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "win32/types.h"
+#include "platform_afx_export.h"
 
 class CObject;
 class CArchive;
@@ -21,7 +22,7 @@ class CDumpContext;
 // Schema of classes that cannot be stored in an archive.
 #define AFX_NOT_SERIAL_SCHEMA (0xFFFFu)
 
-struct CRuntimeClass {
+struct PLATFORM_AFX_EXPORT CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
     UINT m_wSchema;
@@ -46,7 +47,7 @@ struct CRuntimeClass {
 namespace afx {
 
 // Enters a class into the process-wide registry for as long as it lives.
-class ClassRegistration {
+class PLATFORM_AFX_EXPORT ClassRegistration {
 public:
     explicit ClassRegistration(CRuntimeClass* runtimeClass);
     ~ClassRegistration();
@@ -59,7 +60,7 @@ private:
 
 } // namespace afx
 
-class CObject {
+class PLATFORM_AFX_EXPORT CObject {
 public:
     virtual ~CObject() = default;
     CObject(const CObject&) = delete;

@@ -6,8 +6,9 @@
 #include <cstdio>
 
 #include "afx/CFile.h"
+#include "platform_afx_export.h"
 
-class CStdioFile : public CFile {
+class PLATFORM_AFX_EXPORT CStdioFile : public CFile {
     DECLARE_DYNAMIC(CStdioFile)
 public:
     CStdioFile() = default;

@@ -10,8 +10,9 @@
 
 #include "afx/ResourceModules.h"
 #include "win32/types.h"
+#include "platform_afx_export.h"
 
-class CString {
+class PLATFORM_AFX_EXPORT CString {
 public:
     CString() = default;
     CString(const CString&) = default;
@@ -53,11 +54,11 @@ public:
     CString& operator+=(const CString& other);
     CString& operator+=(const char* text);
     CString& operator+=(char ch);
-    friend CString operator+(const CString& a, const CString& b);
-    friend CString operator+(const CString& a, const char* b);
-    friend CString operator+(const char* a, const CString& b);
-    friend CString operator+(const CString& a, char b);
-    friend CString operator+(char a, const CString& b);
+    friend PLATFORM_AFX_EXPORT CString operator+(const CString& a, const CString& b);
+    friend PLATFORM_AFX_EXPORT CString operator+(const CString& a, const char* b);
+    friend PLATFORM_AFX_EXPORT CString operator+(const char* a, const CString& b);
+    friend PLATFORM_AFX_EXPORT CString operator+(const CString& a, char b);
+    friend PLATFORM_AFX_EXPORT CString operator+(char a, const CString& b);
 
     // Comparison (byte order, as strcmp; NoCase folds ASCII letters only, as the C locale does)
     int Compare(const char* other) const;
@@ -123,17 +124,17 @@ private:
     std::string text_;
 };
 
-bool operator==(const CString& a, const CString& b);
-bool operator==(const CString& a, const char* b);
-bool operator==(const char* a, const CString& b);
-bool operator!=(const CString& a, const CString& b);
-bool operator!=(const CString& a, const char* b);
+PLATFORM_AFX_EXPORT bool operator==(const CString& a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator==(const CString& a, const char* b);
+PLATFORM_AFX_EXPORT bool operator==(const char* a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator!=(const CString& a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator!=(const CString& a, const char* b);
 bool operator!=(const char* a, const CString& b);
-bool operator<(const CString& a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator<(const CString& a, const CString& b);
 bool operator<(const CString& a, const char* b);
 bool operator<(const char* a, const CString& b);
 bool operator>(const CString& a, const CString& b);
-bool operator>(const CString& a, const char* b);
+PLATFORM_AFX_EXPORT bool operator>(const CString& a, const char* b);
 bool operator>(const char* a, const CString& b);
 bool operator<=(const CString& a, const CString& b);
 bool operator<=(const CString& a, const char* b);

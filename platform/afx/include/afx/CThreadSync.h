@@ -8,8 +8,9 @@
 #include <functional>
 
 #include "afx/CString.h"
+#include "platform_afx_export.h"
 
-class CThreadSync {
+class PLATFORM_AFX_EXPORT CThreadSync {
 public:
     static constexpr int kWaits = 100;
     static constexpr unsigned kWaitMilliseconds = 50;

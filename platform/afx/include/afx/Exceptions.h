@@ -6,8 +6,9 @@
 
 #include "afx/CObject.h"
 #include "afx/CString.h"
+#include "platform_afx_export.h"
 
-class CException : public CObject {
+class PLATFORM_AFX_EXPORT CException : public CObject {
     DECLARE_DYNAMIC(CException)
 public:
     explicit CException(BOOL autoDelete = TRUE) : m_bAutoDelete(autoDelete) {}
@@ -27,13 +28,13 @@ protected:
 };
 
 // An exception whose message is fixed by its class.
-class CSimpleException : public CException {
+class PLATFORM_AFX_EXPORT CSimpleException : public CException {
     DECLARE_DYNAMIC(CSimpleException)
 public:
     explicit CSimpleException(BOOL autoDelete = TRUE) : CException(autoDelete) {}
 };
 
-class CMemoryException : public CSimpleException {
+class PLATFORM_AFX_EXPORT CMemoryException : public CSimpleException {
     DECLARE_DYNAMIC(CMemoryException)
 public:
     explicit CMemoryException(BOOL autoDelete = TRUE) : CSimpleException(autoDelete) {}
@@ -51,7 +52,7 @@ protected:
     CString messageText() const override;
 };
 
-class CInvalidArgException : public CSimpleException {
+class PLATFORM_AFX_EXPORT CInvalidArgException : public CSimpleException {
     DECLARE_DYNAMIC(CInvalidArgException)
 public:
     explicit CInvalidArgException(BOOL autoDelete = TRUE) : CSimpleException(autoDelete) {}
@@ -61,13 +62,13 @@ protected:
 };
 
 // An operation the user stopped; it carries no message.
-class CUserException : public CSimpleException {
+class PLATFORM_AFX_EXPORT CUserException : public CSimpleException {
     DECLARE_DYNAMIC(CUserException)
 public:
     explicit CUserException(BOOL autoDelete = TRUE) : CSimpleException(autoDelete) {}
 };
 
-class CFileException : public CException {
+class PLATFORM_AFX_EXPORT CFileException : public CException {
     DECLARE_DYNAMIC(CFileException)
 public:
     enum {
@@ -94,7 +95,7 @@ protected:
     CString messageText() const override;
 };
 
-class CArchiveException : public CException {
+class PLATFORM_AFX_EXPORT CArchiveException : public CException {
     DECLARE_DYNAMIC(CArchiveException)
 public:
     enum {
@@ -112,12 +113,12 @@ protected:
     CString messageText() const override;
 };
 
-[[noreturn]] void AfxThrowMemoryException();
-[[noreturn]] void AfxThrowNotSupportedException();
-[[noreturn]] void AfxThrowInvalidArgException();
-[[noreturn]] void AfxThrowUserException();
-[[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, LPCTSTR fileName = nullptr);
-[[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR archiveName = nullptr);
+[[noreturn]] PLATFORM_AFX_EXPORT void AfxThrowMemoryException();
+[[noreturn]] PLATFORM_AFX_EXPORT void AfxThrowNotSupportedException();
+[[noreturn]] PLATFORM_AFX_EXPORT void AfxThrowInvalidArgException();
+[[noreturn]] PLATFORM_AFX_EXPORT void AfxThrowUserException();
+[[noreturn]] PLATFORM_AFX_EXPORT void AfxThrowFileException(int cause, LONG osError = -1, LPCTSTR fileName = nullptr);
+[[noreturn]] PLATFORM_AFX_EXPORT void AfxThrowArchiveException(int cause, LPCTSTR archiveName = nullptr);
 
 namespace afx {
 

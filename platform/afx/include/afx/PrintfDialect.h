@@ -14,9 +14,10 @@
 
 #include <cstdarg>
 #include <string>
+#include "platform_afx_export.h"
 
 namespace afx {
 
-std::string formatWindowsPrintf(const char* format, va_list args);
+PLATFORM_AFX_EXPORT std::string formatWindowsPrintf(const char* format, va_list args);
 
 } // namespace afx

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "win32/types.h"
+#include "platform_afx_export.h"
 
 // The module searched first (null: the program).
-HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE module);
+PLATFORM_AFX_EXPORT HINSTANCE AfxGetResourceHandle();
+PLATFORM_AFX_EXPORT void AfxSetResourceHandle(HINSTANCE module);
 
 // Adds a module to the chain (once); a library calls it when it is loaded.
-void AfxAddExtensionModule(HINSTANCE module);
-void AfxRemoveExtensionModule(HINSTANCE module);
+PLATFORM_AFX_EXPORT void AfxAddExtensionModule(HINSTANCE module);
+PLATFORM_AFX_EXPORT void AfxRemoveExtensionModule(HINSTANCE module);
 
 // The resource module, then the extension modules in the order they joined.
-std::vector<HINSTANCE> AfxResourceSearchOrder();
+PLATFORM_AFX_EXPORT std::vector<HINSTANCE> AfxResourceSearchOrder();

@@ -3,31 +3,32 @@
 #pragma once
 
 #include "afx/CArray.h"
+#include "platform_afx_export.h"
 
-class CObArray : public CArray<CObject*, CObject*> {
+class PLATFORM_AFX_EXPORT CObArray : public CArray<CObject*, CObject*> {
     DECLARE_SERIAL(CObArray)
 };
 
-class CStringArray : public CArray<CString, LPCTSTR> {
+class PLATFORM_AFX_EXPORT CStringArray : public CArray<CString, LPCTSTR> {
     DECLARE_SERIAL(CStringArray)
 public:
     INT_PTR Add(LPCTSTR text) { return CArray::Add(text); }
     INT_PTR Add(const CString& text) { return CArray::Add(text.GetString()); }
 };
 
-class CByteArray : public CArray<BYTE, BYTE> {
+class PLATFORM_AFX_EXPORT CByteArray : public CArray<BYTE, BYTE> {
     DECLARE_SERIAL(CByteArray)
 };
 
-class CWordArray : public CArray<WORD, WORD> {
+class PLATFORM_AFX_EXPORT CWordArray : public CArray<WORD, WORD> {
     DECLARE_SERIAL(CWordArray)
 };
 
-class CDWordArray : public CArray<DWORD, DWORD> {
+class PLATFORM_AFX_EXPORT CDWordArray : public CArray<DWORD, DWORD> {
     DECLARE_SERIAL(CDWordArray)
 };
 
-class CUIntArray : public CArray<UINT, UINT> {
+class PLATFORM_AFX_EXPORT CUIntArray : public CArray<UINT, UINT> {
     DECLARE_DYNAMIC(CUIntArray)
 public:
     void Serialize(CArchive&) override {}

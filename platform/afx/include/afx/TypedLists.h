@@ -3,14 +3,15 @@
 #pragma once
 
 #include "afx/CList.h"
+#include "platform_afx_export.h"
 
-class CObList : public CList<CObject*, CObject*> {
+class PLATFORM_AFX_EXPORT CObList : public CList<CObject*, CObject*> {
     DECLARE_SERIAL(CObList)
 public:
     explicit CObList(INT_PTR blockSize = 10) : CList(blockSize) {}
 };
 
-class CStringList : public CList<CString, LPCTSTR> {
+class PLATFORM_AFX_EXPORT CStringList : public CList<CString, LPCTSTR> {
     DECLARE_SERIAL(CStringList)
 public:
     explicit CStringList(INT_PTR blockSize = 10) : CList(blockSize) {}

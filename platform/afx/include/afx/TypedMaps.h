@@ -3,14 +3,15 @@
 #pragma once
 
 #include "afx/CMap.h"
+#include "platform_afx_export.h"
 
-class CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR> {
+class PLATFORM_AFX_EXPORT CMapStringToString : public CMap<CString, LPCTSTR, CString, LPCTSTR> {
     DECLARE_SERIAL(CMapStringToString)
 public:
     explicit CMapStringToString(INT_PTR blockSize = 10) : CMap(blockSize) {}
 };
 
-class CMapStringToOb : public CMap<CString, LPCTSTR, CObject*, CObject*> {
+class PLATFORM_AFX_EXPORT CMapStringToOb : public CMap<CString, LPCTSTR, CObject*, CObject*> {
     DECLARE_SERIAL(CMapStringToOb)
 public:
     explicit CMapStringToOb(INT_PTR blockSize = 10) : CMap(blockSize) {}
@@ -36,14 +37,14 @@ public:
     void Serialize(CArchive&) override {}
 };
 
-class CMapWordToPtr : public CMap<WORD, WORD, void*, void*> {
+class PLATFORM_AFX_EXPORT CMapWordToPtr : public CMap<WORD, WORD, void*, void*> {
     DECLARE_DYNAMIC(CMapWordToPtr)
 public:
     explicit CMapWordToPtr(INT_PTR blockSize = 10) : CMap(blockSize) {}
     void Serialize(CArchive&) override {}
 };
 
-class CMapPtrToWord : public CMap<void*, void*, WORD, WORD> {
+class PLATFORM_AFX_EXPORT CMapPtrToWord : public CMap<void*, void*, WORD, WORD> {
     DECLARE_DYNAMIC(CMapPtrToWord)
 public:
     explicit CMapPtrToWord(INT_PTR blockSize = 10) : CMap(blockSize) {}

@@ -3,8 +3,9 @@
 
 #include "afx/CObject.h"
 #include "afxui/MessageMap.h"
+#include "platform_afxui_export.h"
 
-class CCmdTarget : public CObject {
+class PLATFORM_AFXUI_EXPORT CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 
 public:

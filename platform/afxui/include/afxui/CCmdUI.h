@@ -5,11 +5,12 @@
 
 #include "afx/CString.h"
 #include "afxui/CCmdTarget.h"
+#include "platform_afxui_export.h"
 
 class CMenu;
 class CWnd;
 
-class CCmdUI {
+class PLATFORM_AFXUI_EXPORT CCmdUI {
 public:
     CCmdUI() = default;
     virtual ~CCmdUI() = default;

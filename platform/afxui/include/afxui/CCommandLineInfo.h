@@ -3,8 +3,9 @@
 #pragma once
 
 #include "afx/CString.h"
+#include "platform_afxui_export.h"
 
-class CCommandLineInfo {
+class PLATFORM_AFXUI_EXPORT CCommandLineInfo {
 public:
     enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 };
 

@@ -5,8 +5,9 @@
 
 #include "afxui/CFrameWnd.h"
 #include "afxui/Controls.h"
+#include "platform_afxui_export.h"
 
-class CCtrlView : public CView {
+class PLATFORM_AFXUI_EXPORT CCtrlView : public CView {
     DECLARE_DYNAMIC(CCtrlView)
 
 public:
@@ -18,7 +19,7 @@ protected:
     DWORD m_dwDefaultStyle;
 };
 
-class CListView : public CCtrlView {
+class PLATFORM_AFXUI_EXPORT CListView : public CCtrlView {
     DECLARE_DYNAMIC(CListView)
 
 public:
@@ -31,7 +32,7 @@ private:
     mutable CListCtrl m_list;
 };
 
-class CTreeView : public CCtrlView {
+class PLATFORM_AFXUI_EXPORT CTreeView : public CCtrlView {
     DECLARE_DYNAMIC(CTreeView)
 
 public:

@@ -4,12 +4,13 @@
 
 #include "afx/Exceptions.h"
 #include "afxui/CWnd.h"
+#include "platform_afxui_export.h"
 
 class CDialog;
 
 // The state of one UpdateData: the direction and the control last named, on
 // which a failed validation puts the focus.
-class CDataExchange {
+class PLATFORM_AFXUI_EXPORT CDataExchange {
 public:
     CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
     HWND PrepareCtrl(int id);
@@ -25,21 +26,21 @@ public:
 };
 
 
-void DDX_Text(CDataExchange* exchange, int id, CString& value);
-void DDX_Text(CDataExchange* exchange, int id, int& value);
-void DDX_Text(CDataExchange* exchange, int id, UINT& value);
-void DDX_Text(CDataExchange* exchange, int id, BYTE& value);
-void DDX_Check(CDataExchange* exchange, int id, int& value);
-void DDX_Radio(CDataExchange* exchange, int id, int& value);
-void DDX_CBIndex(CDataExchange* exchange, int id, int& index);
+PLATFORM_AFXUI_EXPORT void DDX_Text(CDataExchange* exchange, int id, CString& value);
+PLATFORM_AFXUI_EXPORT void DDX_Text(CDataExchange* exchange, int id, int& value);
+PLATFORM_AFXUI_EXPORT void DDX_Text(CDataExchange* exchange, int id, UINT& value);
+PLATFORM_AFXUI_EXPORT void DDX_Text(CDataExchange* exchange, int id, BYTE& value);
+PLATFORM_AFXUI_EXPORT void DDX_Check(CDataExchange* exchange, int id, int& value);
+PLATFORM_AFXUI_EXPORT void DDX_Radio(CDataExchange* exchange, int id, int& value);
+PLATFORM_AFXUI_EXPORT void DDX_CBIndex(CDataExchange* exchange, int id, int& index);
 void DDX_LBIndex(CDataExchange* exchange, int id, int& index);
-void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
-void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum);
+PLATFORM_AFXUI_EXPORT void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
+PLATFORM_AFXUI_EXPORT void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum);
 void DDV_MinMaxByte(CDataExchange* exchange, BYTE value, BYTE minimum, BYTE maximum);
-void DDV_MinMaxUInt(CDataExchange* exchange, UINT value, UINT minimum, UINT maximum);
-void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count);
+PLATFORM_AFXUI_EXPORT void DDV_MinMaxUInt(CDataExchange* exchange, UINT value, UINT minimum, UINT maximum);
+PLATFORM_AFXUI_EXPORT void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count);
 
-class CDialog : public CWnd {
+class PLATFORM_AFXUI_EXPORT CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 
 public:

@@ -8,13 +8,14 @@
 #include "afx/CFile.h"
 #include "afx/CString.h"
 #include "afxui/CCmdTarget.h"
+#include "platform_afxui_export.h"
 
 class CException;
 class CView;
 class CFrameWnd;
 class CDocTemplate;
 
-class CDocument : public CCmdTarget {
+class PLATFORM_AFXUI_EXPORT CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
 
 public:
@@ -90,7 +91,7 @@ struct CCreateContext {
     CDocTemplate* m_pNewDocTemplate = nullptr;
 };
 
-class CDocTemplate : public CCmdTarget {
+class PLATFORM_AFXUI_EXPORT CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
 
 public:
@@ -130,7 +131,7 @@ protected:
 };
 
 // Documents in MDI child frames of the main frame.
-class CMultiDocTemplate : public CDocTemplate {
+class PLATFORM_AFXUI_EXPORT CMultiDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CMultiDocTemplate)
 
 public:
@@ -144,7 +145,7 @@ public:
 
 // One document at a time in the main frame: opening or making another
 // replaces the contents of the one document, whose frame and views stay.
-class CSingleDocTemplate : public CDocTemplate {
+class PLATFORM_AFXUI_EXPORT CSingleDocTemplate : public CDocTemplate {
     DECLARE_DYNAMIC(CSingleDocTemplate)
 
 public:
@@ -161,7 +162,7 @@ protected:
     CDocument* m_pOnlyDoc = nullptr;
 };
 
-class CDocManager : public CObject {
+class PLATFORM_AFXUI_EXPORT CDocManager : public CObject {
     DECLARE_DYNAMIC(CDocManager)
 
 public:

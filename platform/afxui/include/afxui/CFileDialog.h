@@ -11,8 +11,9 @@
 #include "afx/CString.h"
 #include "afxui/CDialog.h"
 #include "win32ui/commdlg.h"
+#include "platform_afxui_export.h"
 
-class CFileDialog {
+class PLATFORM_AFXUI_EXPORT CFileDialog {
 public:
     // filter: "name|pattern|name|pattern||" as the class library writes it.
     CFileDialog(BOOL openFileDialog, LPCSTR defaultExt = nullptr, LPCSTR fileName = nullptr,
@@ -49,4 +50,4 @@ public:
 using FileDialogPresenter = std::function<INT_PTR(CFileDialog&)>;
 // Installs a presenter (tests answer file dialogs this way); the previous
 // one is returned. An empty one restores the Qt dialog.
-FileDialogPresenter AfxSetFileDialogPresenter(FileDialogPresenter presenter);
+PLATFORM_AFXUI_EXPORT FileDialogPresenter AfxSetFileDialogPresenter(FileDialogPresenter presenter);

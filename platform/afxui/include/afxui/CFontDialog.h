@@ -4,10 +4,11 @@
 #include "afx/CString.h"
 #include "afxui/CWnd.h"
 #include "win32ui/fontdialog.h"
+#include "platform_afxui_export.h"
 
 class CDC;
 
-class CFontDialog {
+class PLATFORM_AFXUI_EXPORT CFontDialog {
 public:
     explicit CFontDialog(const LOGFONT* initial = nullptr, DWORD flags = CF_EFFECTS | CF_SCREENFONTS,
                          CDC* printer = nullptr, CWnd* parent = nullptr);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afxui/CDialog.h"
+#include "platform_afxui_export.h"
 
 // The id of a frame's first view pane.
 #define AFX_IDW_PANE_FIRST 0xE900
@@ -22,7 +23,7 @@ struct CCreateContext;
 class CPreviewView;
 struct CPrintInfo;
 
-class CFrameWnd : public CWnd {
+class PLATFORM_AFXUI_EXPORT CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 
 public:
@@ -99,7 +100,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CView : public CWnd {
+class PLATFORM_AFXUI_EXPORT CView : public CWnd {
     DECLARE_DYNAMIC(CView)
 
 public:
@@ -158,7 +159,7 @@ protected:
 // through OnPrepareDC's viewport origin. Sizes and positions are in logical
 // units (MM_TEXT: pixels); a view that magnifies its contents maps them onto
 // the window's pixels through DeviceScalePercent.
-class CScrollView : public CView {
+class PLATFORM_AFXUI_EXPORT CScrollView : public CView {
     DECLARE_DYNAMIC(CScrollView)
 
 public:
@@ -214,7 +215,7 @@ protected:
 };
 
 // A view that shows the controls of a dialog template.
-class CFormView : public CScrollView {
+class PLATFORM_AFXUI_EXPORT CFormView : public CScrollView {
     DECLARE_DYNAMIC(CFormView)
 
 public:

@@ -10,8 +10,9 @@
 #include "afxui/CWnd.h"
 #include "imaging/ImageFile.h"
 #include "imaging/Picture.h"
+#include "platform_afxui_export.h"
 
-class CKitImageCtrl : public CWnd {
+class PLATFORM_AFXUI_EXPORT CKitImageCtrl : public CWnd {
     DECLARE_DYNAMIC(CKitImageCtrl)
 
 public:

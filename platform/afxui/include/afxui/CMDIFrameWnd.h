@@ -7,6 +7,7 @@
 
 #include "afxui/CFrameWnd.h"
 #include "win32ui/mdi.h"
+#include "platform_afxui_export.h"
 
 class CMDIChildWnd;
 
@@ -15,7 +16,7 @@ class CMDIChildWnd;
 #define AFX_IDM_WINDOW_LAST 0xE13F
 #define AFX_IDM_FIRST_MDICHILD 0xFF00
 
-class CMDIFrameWnd : public CFrameWnd {
+class PLATFORM_AFXUI_EXPORT CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIFrameWnd)
 
 public:
@@ -65,7 +66,7 @@ protected:
     CMDIChildWnd* m_pActiveChild = nullptr;
 };
 
-class CMDIChildWnd : public CFrameWnd {
+class PLATFORM_AFXUI_EXPORT CMDIChildWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIChildWnd)
 
 public:

@@ -9,8 +9,9 @@
 #include <string>
 
 #include "afxui/Controls.h"
+#include "platform_afxui_export.h"
 
-class CMaskEdit : public CEdit {
+class PLATFORM_AFXUI_EXPORT CMaskEdit : public CEdit {
 public:
     // The mask and the prompt of the empty places; the edit shows the empty
     // mask when it is attached.

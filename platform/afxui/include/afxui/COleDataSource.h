@@ -7,8 +7,9 @@
 #include "afx/afx.h"
 #include "win32/types.h"
 #include "win32ui/droptarget.h"
+#include "platform_afxui_export.h"
 
-class COleDataSource : public CObject {
+class PLATFORM_AFXUI_EXPORT COleDataSource : public CObject {
 public:
     COleDataSource() = default;
     ~COleDataSource() override;

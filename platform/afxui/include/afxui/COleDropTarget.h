@@ -13,8 +13,9 @@
 #include "win32ui/clipboard.h"
 #include "win32ui/droptarget.h"
 #include "win32ui/shellapi.h"
+#include "platform_afxui_export.h"
 
-class COleDataObject {
+class PLATFORM_AFXUI_EXPORT COleDataObject {
 public:
     COleDataObject() = default;
     explicit COleDataObject(std::vector<std::string> files) : files_(std::move(files)), hasFiles_(true) {}
@@ -49,7 +50,7 @@ private:
     std::map<UINT, std::vector<BYTE>> formats_;
 };
 
-class COleDropTarget : public CObject, private win32::ui::DropTarget {
+class PLATFORM_AFXUI_EXPORT COleDropTarget : public CObject, private win32::ui::DropTarget {
 public:
     COleDropTarget() = default;
     ~COleDropTarget() override { Revoke(); }

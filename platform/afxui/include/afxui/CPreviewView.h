@@ -13,8 +13,9 @@
 #include "afxui/CFrameWnd.h"
 #include "afxui/CPrintInfo.h"
 #include "afxui/Gdi.h"
+#include "platform_afxui_export.h"
 
-class CPreviewView : public CView {
+class PLATFORM_AFXUI_EXPORT CPreviewView : public CView {
     DECLARE_DYNCREATE(CPreviewView)
 
 public:

@@ -4,8 +4,9 @@
 
 #include "afxui/CWnd.h"
 #include "win32ui/print.h"
+#include "platform_afxui_export.h"
 
-class CPrintDialog {
+class PLATFORM_AFXUI_EXPORT CPrintDialog {
 public:
     explicit CPrintDialog(BOOL printSetupOnly,
                           DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |

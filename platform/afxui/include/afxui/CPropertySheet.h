@@ -8,6 +8,7 @@
 
 #include "afxui/CDialog.h"
 #include "afxui/Controls.h"
+#include "platform_afxui_export.h"
 
 // Ids of a sheet's own controls.
 #define AFX_IDC_TAB_CONTROL 0x3020
@@ -38,7 +39,7 @@
 
 class CPropertySheet;
 
-class CPropertyPage : public CDialog {
+class PLATFORM_AFXUI_EXPORT CPropertyPage : public CDialog {
     DECLARE_DYNAMIC(CPropertyPage)
 
 public:
@@ -86,7 +87,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CPropertySheet : public CWnd {
+class PLATFORM_AFXUI_EXPORT CPropertySheet : public CWnd {
     DECLARE_DYNAMIC(CPropertySheet)
 
 public:

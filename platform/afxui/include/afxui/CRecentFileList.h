@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "afx/CString.h"
+#include "platform_afxui_export.h"
 
 class CCmdUI;
 
-class CRecentFileList {
+class PLATFORM_AFXUI_EXPORT CRecentFileList {
 public:
     // `start` is the number of the first menu item's command offset, as
     // commands are first id + start + index.

@@ -7,8 +7,9 @@
 
 #include "afxui/CWnd.h"
 #include "afxui/Gdi.h"
+#include "platform_afxui_export.h"
 
-class CRectTracker {
+class PLATFORM_AFXUI_EXPORT CRectTracker {
 public:
     enum StyleFlags {
         solidLine = 1,

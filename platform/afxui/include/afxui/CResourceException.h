@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx/Exceptions.h"
+#include "platform_afxui_export.h"
 
 class CResourceException : public CSimpleException {
     DECLARE_DYNAMIC(CResourceException)
@@ -13,4 +14,4 @@ protected:
     CString messageText() const override;
 };
 
-[[noreturn]] void AfxThrowResourceException();
+[[noreturn]] PLATFORM_AFXUI_EXPORT void AfxThrowResourceException();

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "afxui/CFrameWnd.h"
+#include "platform_afxui_export.h"
 
-class CSplitterWnd : public CWnd {
+class PLATFORM_AFXUI_EXPORT CSplitterWnd : public CWnd {
     DECLARE_DYNAMIC(CSplitterWnd)
 
 public:

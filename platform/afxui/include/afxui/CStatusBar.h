@@ -9,6 +9,7 @@
 
 #include "afxui/CWnd.h"
 #include "win32ui/gdi.h"
+#include "platform_afxui_export.h"
 
 #define ID_SEPARATOR 0
 // Pane styles: a stretching pane takes the room the others leave.
@@ -19,7 +20,7 @@
 
 class CCmdTarget;
 
-class CStatusBar : public CWnd {
+class PLATFORM_AFXUI_EXPORT CStatusBar : public CWnd {
     DECLARE_DYNAMIC(CStatusBar)
 
 public:

@@ -6,8 +6,9 @@
 
 #include "afxui/CWnd.h"
 #include "afxui/Controls.h"
+#include "platform_afxui_export.h"
 
-class CTabWnd : public CWnd {
+class PLATFORM_AFXUI_EXPORT CTabWnd : public CWnd {
     DECLARE_DYNAMIC(CTabWnd)
 
 public:

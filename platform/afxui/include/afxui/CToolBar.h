@@ -10,6 +10,7 @@
 
 #include "afxui/CWnd.h"
 #include "win32ui/commctrl.h"
+#include "platform_afxui_export.h"
 
 #ifndef TB_SETPARENT
 #define TB_SETPARENT (WM_USER + 37)
@@ -50,7 +51,7 @@ struct NMTTDISPINFOW {
 };
 using NMTTDISPINFOA = NMTTDISPINFO;
 
-class CControlBar : public CWnd {
+class PLATFORM_AFXUI_EXPORT CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
 
 public:
@@ -78,7 +79,7 @@ protected:
     DWORD m_dwStyle = 0;
 };
 
-class CToolBar : public CControlBar {
+class PLATFORM_AFXUI_EXPORT CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
 
 public:

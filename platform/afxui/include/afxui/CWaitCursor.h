@@ -2,8 +2,9 @@
 #pragma once
 
 #include "win32ui/windows.h"
+#include "platform_afxui_export.h"
 
-class CWaitCursor {
+class PLATFORM_AFXUI_EXPORT CWaitCursor {
 public:
     CWaitCursor();
     ~CWaitCursor();

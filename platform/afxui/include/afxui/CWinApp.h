@@ -6,6 +6,7 @@
 
 #include "afxui/CCmdTarget.h"
 #include "afx/CString.h"
+#include "platform_afxui_export.h"
 
 class CCmdUI;
 
@@ -15,7 +16,7 @@ class CDocTemplate;
 class CDocument;
 class CCommandLineInfo;
 
-class CWinApp : public CCmdTarget {
+class PLATFORM_AFXUI_EXPORT CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 
 public:
@@ -91,6 +92,6 @@ private:
 };
 
 // The application object of the process, null when none was made.
-CWinApp* AfxGetApp();
+PLATFORM_AFXUI_EXPORT CWinApp* AfxGetApp();
 // The application's main window, null without an application or window.
-CWnd* AfxGetMainWnd();
+PLATFORM_AFXUI_EXPORT CWnd* AfxGetMainWnd();

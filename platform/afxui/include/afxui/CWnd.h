@@ -15,6 +15,7 @@
 #include "afxui/Gdi.h"
 #include "afx/CString.h"
 #include "win32ui/menus.h"
+#include "platform_afxui_export.h"
 
 class CMenu;
 class CDataExchange;
@@ -29,7 +30,7 @@ LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void AfxHookWindowCreate(class CWnd* object);
 bool AfxUnhookWindowCreate();
 
-class CWnd : public CCmdTarget {
+class PLATFORM_AFXUI_EXPORT CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 
 public:
@@ -177,7 +178,7 @@ private:
 inline HWND AfxHwndOf(const CWnd* window) { return window ? window->m_hWnd : nullptr; }
 
 // Menus, as far as window objects hand them out.
-class CMenu : public CObject {
+class PLATFORM_AFXUI_EXPORT CMenu : public CObject {
 public:
     HMENU m_hMenu = nullptr;
     static CMenu* FromHandle(HMENU menu);

@@ -4,8 +4,9 @@
 #include "afxui/CWnd.h"
 #include "afx/SerializeElements.h"
 #include "win32ui/commctrl.h"
+#include "platform_afxui_export.h"
 
-class CStatic : public CWnd {
+class PLATFORM_AFXUI_EXPORT CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 
 public:
@@ -14,7 +15,7 @@ public:
     }
 };
 
-class CButton : public CWnd {
+class PLATFORM_AFXUI_EXPORT CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 
 public:
@@ -22,7 +23,7 @@ public:
     void SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
 };
 
-class CEdit : public CWnd {
+class PLATFORM_AFXUI_EXPORT CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 
 public:
@@ -30,7 +31,7 @@ public:
     void SetSel(int start, int end) { SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end); }
 };
 
-class CListBox : public CWnd {
+class PLATFORM_AFXUI_EXPORT CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
 
 public:
@@ -45,7 +46,7 @@ public:
     void ResetContent() { SendMessage(LB_RESETCONTENT); }
 };
 
-class CComboBox : public CWnd {
+class PLATFORM_AFXUI_EXPORT CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)
 
 public:
@@ -63,7 +64,7 @@ public:
     void ResetContent() { SendMessage(CB_RESETCONTENT); }
 };
 
-class CSliderCtrl : public CWnd {
+class PLATFORM_AFXUI_EXPORT CSliderCtrl : public CWnd {
     DECLARE_DYNAMIC(CSliderCtrl)
 
 public:
@@ -71,7 +72,7 @@ public:
     int GetPos() const { return static_cast<int>(SendMessage(TBM_GETPOS)); }
 };
 
-class CListCtrl : public CWnd {
+class PLATFORM_AFXUI_EXPORT CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
 
 public:
@@ -115,7 +116,7 @@ public:
     HWND GetEditControl() const { return reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL)); }
 };
 
-class CTabCtrl : public CWnd {
+class PLATFORM_AFXUI_EXPORT CTabCtrl : public CWnd {
     DECLARE_DYNAMIC(CTabCtrl)
 
 public:
@@ -146,11 +147,11 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
-class CHeaderCtrl : public CWnd {
+class PLATFORM_AFXUI_EXPORT CHeaderCtrl : public CWnd {
     DECLARE_DYNAMIC(CHeaderCtrl)
 };
 
-class CTreeCtrl : public CWnd {
+class PLATFORM_AFXUI_EXPORT CTreeCtrl : public CWnd {
     DECLARE_DYNAMIC(CTreeCtrl)
 
 public:

@@ -5,6 +5,7 @@
 #include "afx/CObject.h"
 #include "afxui/ResourceChain.h"
 #include "win32ui/windows.h"
+#include "platform_afxui_export.h"
 
 class CPoint : public POINT {
 public:
@@ -46,7 +47,7 @@ public:
 };
 
 // Owns a GDI object handle and deletes it (DeleteObject) when it goes.
-class CGdiObject : public CObject {
+class PLATFORM_AFXUI_EXPORT CGdiObject : public CObject {
 public:
     CGdiObject() = default;
     ~CGdiObject() override { DeleteObject(); }
@@ -58,7 +59,7 @@ public:
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
 };
 
-class CBitmap : public CGdiObject {
+class PLATFORM_AFXUI_EXPORT CBitmap : public CGdiObject {
 public:
     // From a module's RT_BITMAP resource; a null instance reaches the system
     // bitmaps (OBM_SIZE).
@@ -95,7 +96,7 @@ public:
 };
 
 // A device context handle, owned or attached.
-class CDC : public CObject {
+class PLATFORM_AFXUI_EXPORT CDC : public CObject {
 public:
     CDC() = default;
     ~CDC() override;

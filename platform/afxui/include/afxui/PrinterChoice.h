@@ -4,8 +4,9 @@
 
 #include "win32/types.h"
 #include "win32ui/print.h"
+#include "platform_afxui_export.h"
 
-class CPrinterChoice {
+class PLATFORM_AFXUI_EXPORT CPrinterChoice {
 public:
     CPrinterChoice() = default;
     CPrinterChoice(const CPrinterChoice&) = delete;

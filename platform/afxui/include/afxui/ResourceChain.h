@@ -5,18 +5,19 @@
 #include "afx/ResourceModules.h"
 #include "win32/resources.h"
 #include "win32/types.h"
+#include "platform_afxui_export.h"
 
-HINSTANCE AfxGetInstanceHandle();
+PLATFORM_AFXUI_EXPORT HINSTANCE AfxGetInstanceHandle();
 
 // The first module of the chain that holds the resource; the program's
 // resource module when none does.
-HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);
+PLATFORM_AFXUI_EXPORT HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);
 // A string of the chain's string tables; FALSE when no module has it.
-BOOL AfxLoadString(UINT id, char* buffer, int size);
+PLATFORM_AFXUI_EXPORT BOOL AfxLoadString(UINT id, char* buffer, int size);
 
 // Joins a module to the chain for the lifetime of a static object:
 //   static CDynLinkLibrary thisLibrary(&someFunctionOfTheLibrary);
-class CDynLinkLibrary {
+class PLATFORM_AFXUI_EXPORT CDynLinkLibrary {
 public:
     explicit CDynLinkLibrary(const void* addressInModule);
     ~CDynLinkLibrary();

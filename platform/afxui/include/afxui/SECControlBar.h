@@ -3,8 +3,9 @@
 #pragma once
 
 #include "afxui/CToolBar.h"
+#include "platform_afxui_export.h"
 
-class SECControlBar : public CControlBar {
+class PLATFORM_AFXUI_EXPORT SECControlBar : public CControlBar {
     DECLARE_DYNAMIC(SECControlBar)
 
 public:

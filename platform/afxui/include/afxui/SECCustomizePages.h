@@ -9,6 +9,7 @@
 #include "afxui/CPropertySheet.h"
 #include "afxui/Controls.h"
 #include "afxui/SECToolBarMgr.h"
+#include "platform_afxui_export.h"
 
 #define IDC_TOOLBAR_LIST 1100
 #define IDC_TOOLBAR_VISIBLE 1101
@@ -17,7 +18,7 @@
 #define IDC_COMMAND_LIST 1103
 
 // The bars of the frame: each one's visibility, changed at once.
-class SECToolBarsPage : public CPropertyPage {
+class PLATFORM_AFXUI_EXPORT SECToolBarsPage : public CPropertyPage {
 public:
     SECToolBarsPage(UINT templateId, SECMDIFrameWnd* frame, SECToolBarMgr* manager);
     BOOL OnInitDialog() override;
@@ -38,7 +39,7 @@ protected:
 };
 
 // The commands of the button groups a user can put on bars.
-class SECCommandsPage : public CPropertyPage {
+class PLATFORM_AFXUI_EXPORT SECCommandsPage : public CPropertyPage {
 public:
     struct Group {
         UINT nameId;  // a string of the program

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "afxui/CWnd.h"
+#include "platform_afxui_export.h"
 
-class SECFullScreen {
+class PLATFORM_AFXUI_EXPORT SECFullScreen {
 public:
     // Remembers the frame's placement and stretches it over the screen.
     void Enter(CWnd* frame);

@@ -9,6 +9,7 @@
 #include "afxui/CFrameWnd.h"
 #include "afxui/CMDIFrameWnd.h"
 #include "afxui/CToolBar.h"
+#include "platform_afxui_export.h"
 
 // Sent to the frame before a bar's context menu shows: wParam the bar
 // (CControlBar*), lParam the menu (CMenu*).
@@ -105,12 +106,12 @@ protected:
     DWORD m_dwDockSides = 0;
 };
 
-extern template class SECDockingFrame<CFrameWnd>;
-extern template class SECDockingFrame<CMDIFrameWnd>;
+extern template class PLATFORM_AFXUI_EXPORT SECDockingFrame<CFrameWnd>;
+extern template class PLATFORM_AFXUI_EXPORT SECDockingFrame<CMDIFrameWnd>;
 
 // The multi-document frame: the MDI client takes the rest, maximised
 // children stay maximised.
-class SECMDIFrameWnd : public SECDockingFrame<CMDIFrameWnd> {
+class PLATFORM_AFXUI_EXPORT SECMDIFrameWnd : public SECDockingFrame<CMDIFrameWnd> {
     DECLARE_DYNCREATE(SECMDIFrameWnd)
 
 protected:
@@ -120,7 +121,7 @@ protected:
 };
 
 // The single-document frame: the active view takes the rest.
-class SECFrameWnd : public SECDockingFrame<CFrameWnd> {
+class PLATFORM_AFXUI_EXPORT SECFrameWnd : public SECDockingFrame<CFrameWnd> {
     DECLARE_DYNCREATE(SECFrameWnd)
 
 protected:

@@ -8,8 +8,9 @@
 #include "win32/types.h"
 #include "win32ui/gdi.h"
 #include "win32ui/menus.h"
+#include "platform_afxui_export.h"
 
-class SECMenuImages {
+class PLATFORM_AFXUI_EXPORT SECMenuImages {
 public:
     SECMenuImages() = default;
     ~SECMenuImages();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "afxui/CWnd.h"
+#include "platform_afxui_export.h"
 
 // A text over the picture: in its font, inside its box, drawn with the
 // DrawText format.
@@ -47,10 +48,10 @@ struct SplashLook {
 // The look of the suite's own splash pictures (350 pixels wide): the title
 // word-wrapped in the middle, "Version: " with the version, and a notice
 // line at the bottom.
-SplashLook TitledSplashLook(UINT bitmap, const std::string& title, const std::string& version,
+PLATFORM_AFXUI_EXPORT SplashLook TitledSplashLook(UINT bitmap, const std::string& title, const std::string& version,
                             const std::string& notice);
 
-class SECSplashWnd : public CWnd {
+class PLATFORM_AFXUI_EXPORT SECSplashWnd : public CWnd {
 public:
     // A splash window of its own for the look; kept open, it has no timer.
     // Null when the bitmap or the window cannot be made.

@@ -13,6 +13,7 @@
 #include "afxui/Controls.h"
 #include "afxui/SECMDIFrameWnd.h"
 #include "afxui/SECUserTool.h"
+#include "platform_afxui_export.h"
 
 // Registered message a bar's control sends its frame: wParam low word the
 // control id, high word what happened (kToolBarWndReturn: Return typed).
@@ -21,7 +22,7 @@ constexpr WORD kToolBarWndReturn = 513;
 // Button style flag kept beside a button for its owner.
 #define TBBS_OWNERFLAG 0x10000
 
-class SECToolBarMgr {
+class PLATFORM_AFXUI_EXPORT SECToolBarMgr {
 public:
     // What stands in a bar for a command instead of a plain button.
     struct ButtonMapEntry {

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "afx/CString.h"
+#include "platform_afxui_export.h"
 
-struct SECUserTool {
+struct PLATFORM_AFXUI_EXPORT SECUserTool {
     CString menuText;
     CString command;
     CString arguments;
@@ -21,6 +22,6 @@ struct SECUserTool {
 
 // The tool file: an archive with the count and the four texts of each tool.
 // Reading a damaged file gives the tools read before the damage.
-std::vector<SECUserTool> LoadUserToolFile(const std::string& path);
+PLATFORM_AFXUI_EXPORT std::vector<SECUserTool> LoadUserToolFile(const std::string& path);
 // Writes the list, or removes the file when the list is empty.
-BOOL SaveUserToolFile(const std::string& path, const std::vector<SECUserTool>& tools);
+PLATFORM_AFXUI_EXPORT BOOL SaveUserToolFile(const std::string& path, const std::vector<SECUserTool>& tools);

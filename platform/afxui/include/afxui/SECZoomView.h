@@ -7,8 +7,9 @@
 #pragma once
 
 #include "afxui/CFrameWnd.h"
+#include "platform_afxui_export.h"
 
-class SECZoomView : public CScrollView {
+class PLATFORM_AFXUI_EXPORT SECZoomView : public CScrollView {
     DECLARE_DYNAMIC(SECZoomView)
 
 public:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "win32ui/windows.h"
+#include "platform_afxui_export.h"
 
 // The frame's first shared horizontal and vertical scroll bars.
 #define AFX_IDW_HSCROLL_FIRST 0xEA00
@@ -14,12 +15,12 @@
 // looked for on its parent and its parent's parent; null when it uses its own.
 HWND AfxSharedScrollBar(HWND window, int bar);
 // SetScrollInfo and GetScrollInfo on the shared control, else on the window's bar.
-int AfxSetScrollInfo(HWND window, int bar, const SCROLLINFO& info);
-BOOL AfxGetScrollInfo(HWND window, int bar, SCROLLINFO& info);
+PLATFORM_AFXUI_EXPORT int AfxSetScrollInfo(HWND window, int bar, const SCROLLINFO& info);
+PLATFORM_AFXUI_EXPORT BOOL AfxGetScrollInfo(HWND window, int bar, SCROLLINFO& info);
 int AfxGetScrollPos(HWND window, int bar);
 // Whether the bar the window scrolls with is there: its own bar shown, or a
 // shared control that can scroll.
 bool AfxScrollBarShown(HWND window, int bar);
 // Whether a WM_HSCROLL/WM_VSCROLL with this lParam is about the window's own
 // scrolling: lParam 0 (its own bar) or its shared control.
-bool AfxIsOwnScrollMessage(HWND window, int bar, LPARAM lParam);
+PLATFORM_AFXUI_EXPORT bool AfxIsOwnScrollMessage(HWND window, int bar, LPARAM lParam);
