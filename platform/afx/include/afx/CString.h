@@ -124,22 +124,24 @@ private:
     std::string text_;
 };
 
+// The comparisons are one set, exported whole: a first use of any of them
+// elsewhere links as the others do.
 PLATFORM_AFX_EXPORT bool operator==(const CString& a, const CString& b);
 PLATFORM_AFX_EXPORT bool operator==(const CString& a, const char* b);
 PLATFORM_AFX_EXPORT bool operator==(const char* a, const CString& b);
 PLATFORM_AFX_EXPORT bool operator!=(const CString& a, const CString& b);
 PLATFORM_AFX_EXPORT bool operator!=(const CString& a, const char* b);
-bool operator!=(const char* a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator!=(const char* a, const CString& b);
 PLATFORM_AFX_EXPORT bool operator<(const CString& a, const CString& b);
-bool operator<(const CString& a, const char* b);
-bool operator<(const char* a, const CString& b);
-bool operator>(const CString& a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator<(const CString& a, const char* b);
+PLATFORM_AFX_EXPORT bool operator<(const char* a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator>(const CString& a, const CString& b);
 PLATFORM_AFX_EXPORT bool operator>(const CString& a, const char* b);
-bool operator>(const char* a, const CString& b);
-bool operator<=(const CString& a, const CString& b);
-bool operator<=(const CString& a, const char* b);
-bool operator<=(const char* a, const CString& b);
-bool operator>=(const CString& a, const CString& b);
-bool operator>=(const CString& a, const char* b);
-bool operator>=(const char* a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator>(const char* a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator<=(const CString& a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator<=(const CString& a, const char* b);
+PLATFORM_AFX_EXPORT bool operator<=(const char* a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator>=(const CString& a, const CString& b);
+PLATFORM_AFX_EXPORT bool operator>=(const CString& a, const char* b);
+PLATFORM_AFX_EXPORT bool operator>=(const char* a, const CString& b);
 
