@@ -11,6 +11,7 @@
 #include "model/alarms/AlarmOptions.h"
 #include "model/alarms/AlarmRecords.h"
 #include "modelservices/TagServices.h"
+#include "pavimomodel_export.h"
 
 class CTagVector;
 
@@ -18,7 +19,7 @@ namespace model {
 class PavimoDocServices;
 }
 
-class CAlarmBlock : public CGXData {
+class PAVIMOMODEL_EXPORT CAlarmBlock : public CGXData {
     DECLARE_DYNCREATE(CAlarmBlock)
 
 public:

@@ -3,6 +3,8 @@
 // that needs more keeps only its first block.
 #pragma once
 
+#include "pavimomodel_export.h"
+
 class CAlarmData;
 
 namespace model {
@@ -10,9 +12,9 @@ namespace model {
 inline constexpr int kSmallPanelAlarmEntries = 256;
 
 // The table entries the blocks of the set take.
-int AlarmBufferEntries(const CAlarmData& alarms);
+PAVIMOMODEL_EXPORT int AlarmBufferEntries(const CAlarmData& alarms);
 // Keeps only the first block when the set needs more than 256 entries; true
 // when the set was reduced.
-bool CheckAlarmBufferLimit(CAlarmData& alarms);
+PAVIMOMODEL_EXPORT bool CheckAlarmBufferLimit(CAlarmData& alarms);
 
 }  // namespace model

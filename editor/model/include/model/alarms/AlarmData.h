@@ -15,6 +15,7 @@
 #include "model/alarms/AlarmBlock.h"
 #include "model/alarms/AlarmGroupData.h"
 #include "model/alarms/AlarmSetView.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class AlarmCanvas;
@@ -42,7 +43,7 @@ struct AlarmImageList {
     void Clear() { icons.clear(); }
 };
 
-class CAlarmData : public CDataChunk, public model::AlarmSetView {
+class PAVIMOMODEL_EXPORT CAlarmData : public CDataChunk, public model::AlarmSetView {
     DECLARE_DYNCREATE(CAlarmData)
 
 public:

@@ -12,12 +12,13 @@
 #include "model/chunks/DataChunk.h"
 #include "model/alarms/AlarmRecords.h"
 #include "sDISPLAYREC.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class PavimoDocServices;
 }
 
-class CAlarmGroupData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CAlarmGroupData : public CDataChunk {
     DECLARE_DYNCREATE(CAlarmGroupData)
 
 public:
@@ -69,7 +70,7 @@ private:
     BYTE colourMode_ = 0;
 };
 
-class CAlarmGroupVector : public chunk_vector<CAlarmGroupData> {
+class PAVIMOMODEL_EXPORT CAlarmGroupVector : public chunk_vector<CAlarmGroupData> {
 public:
     CAlarmGroupVector() = default;
     CAlarmGroupVector(const CAlarmGroupVector&) = delete;

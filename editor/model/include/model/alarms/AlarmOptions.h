@@ -12,6 +12,7 @@
 #include "model/alarms/AlarmSetView.h"
 #include "sDISPLAYREC.h"
 #include <string>
+#include "pavimomodel_export.h"
 
 class CAlarmGroupData;
 namespace model {
@@ -34,7 +35,7 @@ class PavimoDocServices;
 #define ALARM_LEVEL_WITH_OWN_BYTE8 560
 #define ALARM_OLD_MODEL_BYTE8 132
 
-class CAlarmOptions : public CDataChunk {
+class PAVIMOMODEL_EXPORT CAlarmOptions : public CDataChunk {
     DECLARE_DYNAMIC(CAlarmOptions)
 
 public:
@@ -65,7 +66,7 @@ public:
     BYTE scrollCursor = 0;
 };
 
-class CAlarmRecord : public CDataChunk {
+class PAVIMOMODEL_EXPORT CAlarmRecord : public CDataChunk {
     DECLARE_DYNAMIC(CAlarmRecord)
 
 public:

@@ -6,6 +6,7 @@
 
 #include "modelservices/ObjectFont.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 class CAlarmGroupVector;
 
@@ -25,6 +26,6 @@ public:
 
 // The alarm set of the current document; null while there is none.
 AlarmSetView* DocumentAlarmSet();
-void SetDocumentAlarmSet(AlarmSetView* alarms);
+PAVIMOMODEL_EXPORT void SetDocumentAlarmSet(AlarmSetView* alarms);
 
 }  // namespace model

@@ -5,48 +5,49 @@
 #pragma once
 
 #include "sPROJECT.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
 // True when the image holds compatibility alarms.
-bool HasCompatAlarms(const sPROJECT& project);
+PAVIMOMODEL_EXPORT bool HasCompatAlarms(const sPROJECT& project);
 // Moves the list into one new alarm block: the block takes the entries (and
 // their text references), the count, first alarm number 1, the poll time
 // from root byte 219, the 32 bytes of root bytes 187-218 and the first
 // protocol's controller setup; the list is left empty. True for an empty
 // list; false, with nothing changed, when the table already has blocks, the
 // list has no entries block or memory runs out.
-bool ConvertCompatAlarmsToBlocks(sPROJECT& project);
+PAVIMOMODEL_EXPORT bool ConvertCompatAlarmsToBlocks(sPROJECT& project);
 
 // Drops one text reference of every entry of a non-empty list, frees it and
 // clears count and handle.
-bool FreeStringEntryTable(sPROJECT& project);
+PAVIMOMODEL_EXPORT bool FreeStringEntryTable(sPROJECT& project);
 // Removes every block (front to back, without compaction), frees the block
 // array and clears the count, the handle and the word at 462; false when a
 // removal failed.
-bool ReleaseAlarmBlocks(sPROJECT& project);
+PAVIMOMODEL_EXPORT bool ReleaseAlarmBlocks(sPROJECT& project);
 // Drops the text references of the block at the 0-based position, frees its
 // entries and zeroes it; with `compact` the blocks after it move down and
 // are numbered again from their new places. The count shrinks by one
 // either way. False when the block array or the block's entries cannot be
 // reached (a block outside the array among them).
-bool RemoveAlarmBlock(sPROJECT& project, int position, bool compact);
+PAVIMOMODEL_EXPORT bool RemoveAlarmBlock(sPROJECT& project, int position, bool compact);
 // The first alarm number less one of the block at a 0-based position: the
 // sum of the sizes of the blocks before it, each rounded up to a multiple
 // of 16 (0 for block 0).
-int GetAlarmBlockStart(int position, const sPROJECT& project);
+PAVIMOMODEL_EXPORT int GetAlarmBlockStart(int position, const sPROJECT& project);
 // Replaces the list by a copy of block 0's entries (each adding a text
 // reference) and copies block 0's address bytes and controller setup back
 // to the root record; the blocks stay as they are.
-bool ConvertBlocksToCompatAlarms(sPROJECT& project);
+PAVIMOMODEL_EXPORT bool ConvertBlocksToCompatAlarms(sPROJECT& project);
 // A table whose rounded block sizes add up to more than 256 alarms keeps
 // block 0 only.
-bool TrimAlarmBlocks(sPROJECT& project);
+PAVIMOMODEL_EXPORT bool TrimAlarmBlocks(sPROJECT& project);
 
 // The alarms as a commit leaves them: for the old S5 driver the list is
 // made again from block 0, for any other driver a list beside the blocks is
 // freed. While there are no blocks the list is the only copy of its alarms
 // and stays as it is.
-bool SettleCompatAlarmsForCommit(sPROJECT& project, bool oldS5Driver);
+PAVIMOMODEL_EXPORT bool SettleCompatAlarmsForCommit(sPROJECT& project, bool oldS5Driver);
 
 }  // namespace model

@@ -5,17 +5,18 @@
 #pragma once
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
 inline constexpr DWORD kFirstProvisionalNumber = 0x9000FFFF;
 
-DWORD NextChunkNumber();
-void SetNextChunkNumber(DWORD number);
+PAVIMOMODEL_EXPORT DWORD NextChunkNumber();
+PAVIMOMODEL_EXPORT void SetNextChunkNumber(DWORD number);
 DWORD FirstProvisionalNumber();
 void SetFirstProvisionalNumber(DWORD number);
 // Counter 1 and first provisional number 0x9000FFFF, as for a project that
 // is created or opened.
-void ResetChunkNumbering();
+PAVIMOMODEL_EXPORT void ResetChunkNumbering();
 
 }  // namespace model

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/chunks/ObDataChunk.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class PanelDescription;
@@ -34,9 +35,9 @@ public:
 };
 
 // RefreshRecord, PrepareForStore and UpdateRecord of a chunk; nothing for null.
-BOOL SafeRefreshRecord(CDataChunk* chunk);
-void SafePrepareForStore(CDataChunk* chunk);
-void SafeUpdateRecord(CObDataChunk* chunk);
+PAVIMOMODEL_EXPORT BOOL SafeRefreshRecord(CDataChunk* chunk);
+PAVIMOMODEL_EXPORT void SafePrepareForStore(CDataChunk* chunk);
+PAVIMOMODEL_EXPORT void SafeUpdateRecord(CObDataChunk* chunk);
 
 template <typename T>
 class ob_chunk_vector : public chunk_vector<T> {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 #define CRC32_POLYNOMIAL 0xEDB88320u
 // Answer of every file and text operation while the table is not built.
@@ -16,7 +17,7 @@
 #define CRC32_READ_BLOCK 4096u
 #define CRC32_MAP_VIEW 10485760u
 
-class CCrc32Dynamic {
+class PAVIMOMODEL_EXPORT CCrc32Dynamic {
 public:
     CCrc32Dynamic() = default;
     virtual ~CCrc32Dynamic() = default;

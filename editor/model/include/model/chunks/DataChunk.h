@@ -10,6 +10,7 @@
 #include "modelservices/ObjectFont.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 class CObDataChunkVector;
 
@@ -24,7 +25,7 @@ class PavimoDocServices;
 
 #define CHUNK_DEFAULT_VERSION 0x0101
 
-class CDataChunk : public CObject {
+class PAVIMOMODEL_EXPORT CDataChunk : public CObject {
     DECLARE_SERIAL(CDataChunk)
 
 public:

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
@@ -16,6 +17,6 @@ using TakenObjectNumbers = std::map<DWORD, std::size_t>;
 // The first number from `wanted` on that no use holds (wrapping past
 // MAX_OBJECT_NUMBER to 1); raises the next-number counter above it, as
 // CObDataChunk::GetFreeObjectNumber does.
-DWORD FreeObjectNumber(const TakenObjectNumbers& taken, DWORD wanted);
+PAVIMOMODEL_EXPORT DWORD FreeObjectNumber(const TakenObjectNumbers& taken, DWORD wanted);
 
 }  // namespace model

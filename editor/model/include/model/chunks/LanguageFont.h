@@ -4,12 +4,13 @@
 #pragma once
 
 #include "modelservices/ObjectFont.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
 // The logical font a chunk of the font kind shows in the language: the
 // given one, with the face name and character set of the language's entry
 // of the project font table for font kind 4 when the table has a face.
-LogFontBytes LanguageLogFont(const LogFontBytes& logFont, SHORT fontKind, int language);
+PAVIMOMODEL_EXPORT LogFontBytes LanguageLogFont(const LogFontBytes& logFont, SHORT fontKind, int language);
 
 }  // namespace model

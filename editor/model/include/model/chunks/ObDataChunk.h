@@ -16,6 +16,7 @@
 #include "model/text/TTFData.h"
 #include "sOBHDR.h"
 #include "sPROJECT.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class PanelDescription;
@@ -58,7 +59,7 @@ class CBitmapDB;
 // Kind of the field-list entries that embedded references report.
 #define REF_TAG_ENTRY_KIND 29
 
-class CObDataChunk : public CDataChunk {
+class PAVIMOMODEL_EXPORT CObDataChunk : public CDataChunk {
     DECLARE_DYNAMIC(CObDataChunk)
 
 public:
@@ -284,11 +285,11 @@ private:
 namespace model {
 
 // Cell conversions with the current panel's character size.
-Point CellPointToPixels(Point cells);
+PAVIMOMODEL_EXPORT Point CellPointToPixels(Point cells);
 Size CellSizeToPixels(Size cells);
-Rect CellRectToPixels(const Rect& cells);
-Point PixelPointToCells(Point pixels);
+PAVIMOMODEL_EXPORT Rect CellRectToPixels(const Rect& cells);
+PAVIMOMODEL_EXPORT Point PixelPointToCells(Point pixels);
 Size PixelsToCells(Size pixels);
-Rect PixelRectToCells(const Rect& pixels);
+PAVIMOMODEL_EXPORT Rect PixelRectToCells(const Rect& pixels);
 
 }  // namespace model

@@ -6,8 +6,9 @@
 #include "model/chunks/ChunkVector.h"
 #include "sOBLISTREC.h"
 #include "sPROJECT.h"
+#include "pavimomodel_export.h"
 
-class CObDataChunkVector : public ob_chunk_vector<CObDataChunk> {
+class PAVIMOMODEL_EXPORT CObDataChunkVector : public ob_chunk_vector<CObDataChunk> {
 public:
     using ob_chunk_vector<CObDataChunk>::ob_chunk_vector;
 
@@ -63,6 +64,6 @@ namespace model {
 
 // Frees the blocks of an object-list record (the address array and each
 // record it names) and clears the record.
-void FreeImageList(sOBLISTREC& list);
+PAVIMOMODEL_EXPORT void FreeImageList(sOBLISTREC& list);
 
 }  // namespace model

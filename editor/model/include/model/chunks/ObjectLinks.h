@@ -15,6 +15,7 @@
 
 #include "sPROJECT.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 class CObDataChunk;
 class CPageData;
@@ -66,15 +67,15 @@ bool HasDynamicProperties(const CObDataChunk& object);
 void LoadObjectLink(CObDataChunk& object, const sOBJLINKENTRY& entry);
 
 // Frees the three tables and clears their slots.
-void FreeObjectLinks(sPROJECT& project);
+PAVIMOMODEL_EXPORT void FreeObjectLinks(sPROJECT& project);
 // Builds the tables of the commit target (4 graphic, 3 character panels)
 // from the pages of both lists, the old ones freed first. Tables without an
 // entry are not allocated. False when memory ran out (the table concerned
 // stays null).
-bool StoreObjectLinks(sPROJECT& project, int target, const std::vector<const CPageData*>& pages);
+PAVIMOMODEL_EXPORT bool StoreObjectLinks(sPROJECT& project, int target, const std::vector<const CPageData*>& pages);
 // The graphic-panel table given back to the objects, in collection order:
 // the first object of an entry's number takes it; entries of no object are
 // skipped. The number of entries taken.
-int LoadObjectLinks(const sPROJECT& project, const std::vector<CObDataChunk*>& objects);
+PAVIMOMODEL_EXPORT int LoadObjectLinks(const sPROJECT& project, const std::vector<CObDataChunk*>& objects);
 
 }  // namespace model

@@ -17,6 +17,7 @@
 #include "model/pages/SpecialPages.h"
 #include "model/text/TTFData.h"
 #include "model/project/TargetSetupData.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
@@ -25,7 +26,7 @@ namespace model {
 inline constexpr int kCommitPerKind = 3;
 inline constexpr int kCommitObjectLists = 4;
 
-class ProjectChunks {
+class PAVIMOMODEL_EXPORT ProjectChunks {
 public:
     ProjectChunks() = default;
     ProjectChunks(const ProjectChunks&) = delete;
@@ -60,8 +61,8 @@ public:
 
 // The image's 13-byte panel setup extension (through the setup block) and
 // its 131-byte panel model block; null when the image has none.
-BYTE* GetSetupExtension(const sPROJECT& project);
-BYTE* GetPanelModelBlock(const sPROJECT& project);
+PAVIMOMODEL_EXPORT BYTE* GetSetupExtension(const sPROJECT& project);
+PAVIMOMODEL_EXPORT BYTE* GetPanelModelBlock(const sPROJECT& project);
 
 // The image's TrueType table, through the setup block; null without one.
 sTTFTABLE* GetTrueTypeTable(const sPROJECT& project, bool create);

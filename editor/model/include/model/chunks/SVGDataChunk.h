@@ -10,6 +10,7 @@
 
 #include "model/chunks/ObDataChunk.h"
 #include "model/project/TypeTags.h"
+#include "pavimomodel_export.h"
 
 class SVGElement;
 
@@ -41,15 +42,15 @@ namespace model {
 void ReleaseShapeRecordTexts(sSVGRECORD& record);
 // The same for a shape record in image bytes (a record shorter than the
 // shape record holds no texts).
-void ReleaseShapeRecordTexts(std::span<BYTE> record);
+PAVIMOMODEL_EXPORT void ReleaseShapeRecordTexts(std::span<BYTE> record);
 // A heap copy of a text, 0 for an empty one.
-VADDR CopyRecordText(const std::string& text);
+PAVIMOMODEL_EXPORT VADDR CopyRecordText(const std::string& text);
 // The text at a record's text address; empty when there is none or it is
 // not terminated inside its block.
-std::string RecordText(VADDR address);
+PAVIMOMODEL_EXPORT std::string RecordText(VADDR address);
 }  // namespace model
 
-class CSVGDataChunk : public CObDataChunk {
+class PAVIMOMODEL_EXPORT CSVGDataChunk : public CObDataChunk {
     DECLARE_DYNAMIC(CSVGDataChunk)
 
 public:

@@ -6,8 +6,9 @@
 
 #include "model/chunks/ChunkVector.h"
 #include "model/chunks/SVGDataChunk.h"
+#include "pavimomodel_export.h"
 
-class CSVGDataChunkVector : public ob_chunk_vector<CSVGDataChunk> {
+class PAVIMOMODEL_EXPORT CSVGDataChunkVector : public ob_chunk_vector<CSVGDataChunk> {
 public:
     CSVGDataChunkVector() = default;
     CSVGDataChunkVector(const CSVGDataChunkVector&) = delete;

@@ -9,6 +9,7 @@
 
 #include "model/fields/FieldRec.h"
 #include "sFOLDER.h"
+#include "pavimomodel_export.h"
 
 #define ATTRIBUTE_FIELD_KIND 26
 #define ATTRIBUTE_FIELD_SIGNATURE 0x41540046u
@@ -21,7 +22,7 @@
 // that part.
 #define ATTRIBUTE_FIELD_VERSION 0x0102
 
-class CAttributeField : public CFieldRec {
+class PAVIMOMODEL_EXPORT CAttributeField : public CFieldRec {
     DECLARE_SERIAL(CAttributeField)
 
 public:

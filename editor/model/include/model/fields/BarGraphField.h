@@ -3,8 +3,9 @@
 #pragma once
 
 #include "model/fields/SizedField.h"
+#include "pavimomodel_export.h"
 
-class CBarGraphField : public CSizedField<172, 27, 0x42530046u> {
+class PAVIMOMODEL_EXPORT CBarGraphField : public CSizedField<172, 27, 0x42530046u> {
     DECLARE_SERIAL(CBarGraphField)
 
 public:

@@ -8,6 +8,7 @@
 
 #include "model/pages/BitmapData.h"
 #include "model/fields/SizedField.h"
+#include "pavimomodel_export.h"
 
 #define DYN_GRAPHIC_KIND 25
 #define DYN_GRAPHIC_SIGNATURE 0x445F0046u
@@ -17,7 +18,7 @@
 // The attribute word of an image a graphics field shows.
 #define FIELD_IMAGE_ATTRIBUTE 200
 
-class CDynGraphicField : public CSizedField<172, DYN_GRAPHIC_KIND, DYN_GRAPHIC_SIGNATURE> {
+class PAVIMOMODEL_EXPORT CDynGraphicField : public CSizedField<172, DYN_GRAPHIC_KIND, DYN_GRAPHIC_SIGNATURE> {
     DECLARE_SERIAL(CDynGraphicField)
 
 public:
@@ -66,7 +67,7 @@ private:
     std::unique_ptr<CBitmapDataVector> images_;
 };
 
-class CTouchGraphicField : public CSizedField<174, 29, 0x544B0046u> {
+class PAVIMOMODEL_EXPORT CTouchGraphicField : public CSizedField<174, 29, 0x544B0046u> {
     DECLARE_SERIAL(CTouchGraphicField)
 
 public:

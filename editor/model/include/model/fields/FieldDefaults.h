@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tagFIELDREC.h"
+#include "pavimomodel_export.h"
 
 class CFieldRec;
 
@@ -14,18 +15,18 @@ namespace model {
 inline constexpr BYTE kDefaultNotBuilt = 255;
 
 // Fills `record` with the default, building it first when needed.
-void GetDefaultFieldRecord(tagFIELDREC& record);
+PAVIMOMODEL_EXPORT void GetDefaultFieldRecord(tagFIELDREC& record);
 // Makes a copy of `record` the default (see the checks in the source).
-void SetDefaultFieldRecord(const tagFIELDREC& record);
+PAVIMOMODEL_EXPORT void SetDefaultFieldRecord(const tagFIELDREC& record);
 void SetDefaultFromField(CFieldRec& field);
 // Marks the default not built (the document does this for a new project).
-void InvalidateDefaultFieldRecord();
+PAVIMOMODEL_EXPORT void InvalidateDefaultFieldRecord();
 // Read access for the page view, which sizes new fields by it.
-const tagFIELDREC& PeekDefaultFieldRecord();
+PAVIMOMODEL_EXPORT const tagFIELDREC& PeekDefaultFieldRecord();
 // Gives the default the protocol code when it has none.
 void SetDefaultProtocolIfNone(WORD protocolCode);
 // The stored default's controller address, which the project's
 // re-addressing keeps in line; null while the default is not built.
-uPLCADR* DefaultFieldAddress();
+PAVIMOMODEL_EXPORT uPLCADR* DefaultFieldAddress();
 
 }  // namespace model

@@ -10,6 +10,7 @@
 #include "_tagDEFIELD.h"
 #include "modelservices/FieldKindHost.h"
 #include "tagFIELDREC.h"
+#include "pavimomodel_export.h"
 
 class CFieldRec;
 
@@ -26,21 +27,21 @@ inline constexpr DWORD kProjectTagTableOffset = 802;
 
 // Clears the block and sets size, project, new-object flag 1, flags
 // 0x11000000, page number, resource instance and the project's byte 802.
-void InitFieldDlgParams(_tagDEFIELD& block);
+PAVIMOMODEL_EXPORT void InitFieldDlgParams(_tagDEFIELD& block);
 // The same with flags 0 (macro-command editors).
-void InitFieldDlgParamsBasic(_tagDEFIELD& block);
+PAVIMOMODEL_EXPORT void InitFieldDlgParamsBasic(_tagDEFIELD& block);
 
 // The common sheet runner: 0 without a driver; on OK the chosen tag becomes
 // the record's tag number and the result is 1.
-int RunFieldDialog(_tagDEFIELD& block, HWND parent, FieldDialogDriver* driver, int flag);
+PAVIMOMODEL_EXPORT int RunFieldDialog(_tagDEFIELD& block, HWND parent, FieldDialogDriver* driver, int flag);
 // Edits the address of the reference record a field object holds.
-int RunFieldAddressDialog(CFieldRec& field, _tagDEFIELD& block, HWND parent);
+PAVIMOMODEL_EXPORT int RunFieldAddressDialog(CFieldRec& field, _tagDEFIELD& block, HWND parent);
 // Edits the address of one extra reference record; 1 when it ended with OK.
-int RunExtraAddressDialog(tagFIELDREC& extra, HWND parent);
+PAVIMOMODEL_EXPORT int RunExtraAddressDialog(tagFIELDREC& extra, HWND parent);
 // Edits a bare record's address on a block its caller prepared (its kind
 // flags and new-field flag are kept; project, page and driver parts are
 // filled in); 1 when it ended with OK.
-int RunRecordAddressDialog(tagFIELDREC& record, _tagDEFIELD& block, HWND parent);
+PAVIMOMODEL_EXPORT int RunRecordAddressDialog(tagFIELDREC& record, _tagDEFIELD& block, HWND parent);
 
 // The field property sheet of a field, shown inside the indirect addressing
 // dialog. `prepare` adds the kind's pages to the request and gives it the

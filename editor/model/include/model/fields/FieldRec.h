@@ -14,6 +14,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/PlcAddress.h"
 #include "tagFIELDREC.h"
+#include "pavimomodel_export.h"
 
 class CEditBuffer;
 class CFieldRecipeData;
@@ -35,7 +36,7 @@ class CBitmapDataVector;
 // Edit-buffer cell kind of a cell under a field.
 #define FIELD_CELL_KIND 6
 
-class CFieldRec : public CObDataChunk {
+class PAVIMOMODEL_EXPORT CFieldRec : public CObDataChunk {
     DECLARE_DYNAMIC(CFieldRec)
 
 public:
@@ -174,8 +175,8 @@ private:
 
 // The field factory: a new field of the kind class for a record's field
 // type and display kind; null when no class shows such a record.
-CFieldRec* CreateFieldForRecord(WORD fieldType, BYTE displayKind);
+PAVIMOMODEL_EXPORT CFieldRec* CreateFieldForRecord(WORD fieldType, BYTE displayKind);
 
 // The text the property pages show for the field's reference: its panel
 // variable's name, or its address text.
-std::string GetFieldDisplayText(const CFieldRec& field, model::FieldDriver* driver);
+PAVIMOMODEL_EXPORT std::string GetFieldDisplayText(const CFieldRec& field, model::FieldDriver* driver);

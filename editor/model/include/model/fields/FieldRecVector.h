@@ -7,12 +7,13 @@
 #include "model/chunks/ChunkVector.h"
 #include "model/fields/FieldRec.h"
 #include "sPAGEREC.h"
+#include "pavimomodel_export.h"
 
 class CBitmapDataVector;
 class CCharShapeData;
 class CEditBuffer;
 
-class CFieldRecVector : public ob_chunk_vector<CFieldRec> {
+class PAVIMOMODEL_EXPORT CFieldRecVector : public ob_chunk_vector<CFieldRec> {
 public:
     using ob_chunk_vector<CFieldRec>::ob_chunk_vector;
 

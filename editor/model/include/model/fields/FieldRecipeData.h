@@ -10,6 +10,7 @@
 
 #include "model/chunks/DataChunk.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 class CFieldRec;
 
@@ -20,7 +21,7 @@ class CFieldRec;
 // Value source of a recipe parameter's field (+95).
 #define RECIPE_VALUE_SOURCE 2
 
-class CFieldRecipeData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CFieldRecipeData : public CDataChunk {
 public:
     CFieldRecipeData() = default;
     ~CFieldRecipeData() override = default;

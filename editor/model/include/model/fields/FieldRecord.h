@@ -8,6 +8,7 @@
 #include "sFOLDER.h"
 #include "sPAGEREC.h"
 #include "tagFIELDREC.h"
+#include "pavimomodel_export.h"
 
 struct sPROJECT;
 
@@ -47,31 +48,31 @@ inline constexpr int kReferenceRecords = 5;
 // A message-text folder spans at most this many values.
 inline constexpr LONG kMaxMessageRange = 1024;
 
-bool IsPlcAddressEmpty(const tagFIELDREC& record);
-bool IsRoleInUse(const tagFIELDREC& record, RefRole role);
+PAVIMOMODEL_EXPORT bool IsPlcAddressEmpty(const tagFIELDREC& record);
+PAVIMOMODEL_EXPORT bool IsRoleInUse(const tagFIELDREC& record, RefRole role);
 // Switches a role on (the low bit of its group) or off (both bits).
-void SetRoleInUse(tagFIELDREC& record, RefRole role, bool on);
-bool UsesReferences(const tagFIELDREC& record);
-bool HasExtraRecords(const tagFIELDREC& record);
-bool IsIndexed(const tagFIELDREC& record);
+PAVIMOMODEL_EXPORT void SetRoleInUse(tagFIELDREC& record, RefRole role, bool on);
+PAVIMOMODEL_EXPORT bool UsesReferences(const tagFIELDREC& record);
+PAVIMOMODEL_EXPORT bool HasExtraRecords(const tagFIELDREC& record);
+PAVIMOMODEL_EXPORT bool IsIndexed(const tagFIELDREC& record);
 // A stored record is taken when it has an extra block, or announces none.
-bool IsLoadableStoredRecord(const tagFIELDREC& record);
+PAVIMOMODEL_EXPORT bool IsLoadableStoredRecord(const tagFIELDREC& record);
 
 // The record's extra block as records; empty when the pointer names no
 // block, limited to the records the block really holds.
-std::span<tagFIELDREC> ExtraRecords(const tagFIELDREC& record);
+PAVIMOMODEL_EXPORT std::span<tagFIELDREC> ExtraRecords(const tagFIELDREC& record);
 // A heap copy of the record's extra block (count x 111 bytes), 0 when it has
 // none or the block is shorter than the count.
 VADDR DuplicateExtraBlock(const tagFIELDREC& record);
 
 // The record's value-text and recipe folders as folder descriptors.
-sFOLDER* ValueFolder(tagFIELDREC& record);
-sFOLDER* RecipeFolder(tagFIELDREC& record);
+PAVIMOMODEL_EXPORT sFOLDER* ValueFolder(tagFIELDREC& record);
+PAVIMOMODEL_EXPORT sFOLDER* RecipeFolder(tagFIELDREC& record);
 
 // Frees the heap parts that the owner of a record owns: the extra block and
 // the panel-variable name (pointers and count become 0), and the recipe
 // folder's entries (released through the project's text table).
-void FreeOwnedParts(tagFIELDREC& record, sPROJECT* project);
+PAVIMOMODEL_EXPORT void FreeOwnedParts(tagFIELDREC& record, sPROJECT* project);
 
 // Signed minimum, maximum and scaling words of the display format.
 inline LONG FieldMinimum(const tagFIELDREC& r) { return static_cast<LONG>(r.display.minimum); }

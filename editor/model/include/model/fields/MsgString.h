@@ -7,11 +7,12 @@
 #include "CMLStringVector.h"
 #include "afx/CObject.h"
 #include "tagFIELDREC.h"
+#include "pavimomodel_export.h"
 
 class CFieldRec;
 class CLightMLStringBasic;
 
-class CMsgString : public CObject {
+class PAVIMOMODEL_EXPORT CMsgString : public CObject {
     DECLARE_SERIAL(CMsgString)
 
 public:
@@ -44,9 +45,9 @@ private:
 namespace model {
 
 // The number of languages of the current document's project (1 without one).
-int ProjectLanguageCount();
+PAVIMOMODEL_EXPORT int ProjectLanguageCount();
 // A message of the project's languages parsed from a normalized text, with
 // any languages beyond the project's dropped.
-CLightMLStringBasic* NewMessage(const char* normalized);
+PAVIMOMODEL_EXPORT CLightMLStringBasic* NewMessage(const char* normalized);
 
 }  // namespace model

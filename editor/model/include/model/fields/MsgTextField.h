@@ -12,6 +12,7 @@
 
 #include "model/fields/FieldRec.h"
 #include "model/fields/MsgString.h"
+#include "pavimomodel_export.h"
 
 #define MSG_FIELD_KIND 30
 #define TTF_MSG_FIELD_KIND 38
@@ -21,7 +22,7 @@
 #define TTF_MSG_FIELD_RECORD_SIZE 256
 #define MSG_FIELD_VERSION 0x0103
 
-class CMsgTextField : public CFieldRec {
+class PAVIMOMODEL_EXPORT CMsgTextField : public CFieldRec {
     DECLARE_SERIAL(CMsgTextField)
 
 public:
@@ -88,7 +89,7 @@ private:
     std::array<BYTE, TTF_MSG_FIELD_RECORD_SIZE> buffer_{MSG_FIELD_KIND};
 };
 
-class CTTFMsgTextField : public CMsgTextField {
+class PAVIMOMODEL_EXPORT CTTFMsgTextField : public CMsgTextField {
     DECLARE_SERIAL(CTTFMsgTextField)
 
 public:

@@ -7,6 +7,7 @@
 
 #include "model/chunks/DataChunk.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 #pragma pack(push, 1)
 // The outer record and the entry have the same form: a count and a pointer.
@@ -18,7 +19,7 @@ struct sRECIPELISTREC {
 #pragma pack(pop)
 static_assert(sizeof(sRECIPELISTREC) == 10);
 
-class CMultiPageRecipeData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CMultiPageRecipeData : public CDataChunk {
 public:
     void CopyNumbers(const CDataChunk& other) override;
 
@@ -46,14 +47,14 @@ namespace model {
 
 // The page numbers of the first entry of a block; empty for a missing or
 // damaged block.
-std::vector<int> ReadRecipePageList(VADDR block);
+PAVIMOMODEL_EXPORT std::vector<int> ReadRecipePageList(VADDR block);
 // Frees heap blocks, each once (0 and addresses of no live block are
 // ignored).
 void FreeBlocksOnce(std::vector<VADDR> blocks);
 // Frees a multi-page recipe block with its entries and page lists.
-void FreeRecipePageBlock(VADDR block);
+PAVIMOMODEL_EXPORT void FreeRecipePageBlock(VADDR block);
 // The document's multi-page recipe list; null while no document has one.
-CMultiPageRecipeData* CurrentMultiPageRecipe();
-void SetCurrentMultiPageRecipe(CMultiPageRecipeData* list);
+PAVIMOMODEL_EXPORT CMultiPageRecipeData* CurrentMultiPageRecipe();
+PAVIMOMODEL_EXPORT void SetCurrentMultiPageRecipe(CMultiPageRecipeData* list);
 
 }  // namespace model

@@ -10,10 +10,10 @@
 namespace model {
 // The current (or given) panel shows TrueType texts: display flag bit 15 and
 // capability flag bit 7 (a graphic panel).
-bool ShowsTrueTypeText(const PanelDescription& panel);
+PAVIMOMODEL_EXPORT bool ShowsTrueTypeText(const PanelDescription& panel);
 // TrueType fields are in use: such a panel, and its model takes TrueType
 // numeric fields.
-bool TrueTypeFieldsInUse();
+PAVIMOMODEL_EXPORT bool TrueTypeFieldsInUse();
 }  // namespace model
 
 // The font data part that the numeric, time, date and recipe menu fields
@@ -39,7 +39,7 @@ public:
                            bool showMessage) override;
 };
 
-class CNumericField : public CFontDataField<174, 29, 0x4E5D0046u> {
+class PAVIMOMODEL_EXPORT CNumericField : public CFontDataField<174, 29, 0x4E5D0046u> {
     DECLARE_SERIAL(CNumericField)
 
 public:
@@ -52,17 +52,18 @@ public:
                            bool showMessage) override;
 };
 
-class CTimeField : public CClockField<24, 0x544D0046u, 1> {
+class PAVIMOMODEL_EXPORT CTimeField : public CClockField<24, 0x544D0046u, 1> {
     DECLARE_SERIAL(CTimeField)
 };
 
-class CDateField : public CClockField<23, 0x44550046u, 0> {
+class PAVIMOMODEL_EXPORT CDateField : public CClockField<23, 0x44550046u, 0> {
     DECLARE_SERIAL(CDateField)
 };
 
 // ---- template bodies --------------------------------------------------------
 
 #include "afx/CArchive.h"
+#include "pavimomodel_export.h"
 
 template <UINT Size, BYTE Kind, DWORD Signature>
 void CFontDataField<Size, Kind, Signature>::Serialize(CArchive& ar) {

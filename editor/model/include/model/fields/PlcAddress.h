@@ -10,6 +10,7 @@
 
 #include "tagFIELDREC.h"
 #include "uPLCADR.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class FieldDriver;
@@ -28,10 +29,10 @@ inline constexpr BYTE kMemoryBufferPlcType = 222;
 namespace model {
 // The first and the second protocol changed places: a code naming the first
 // names the second and the reverse; other codes stay.
-void SwapProtocolDirection(uPLCADR& address);
+PAVIMOMODEL_EXPORT void SwapProtocolDirection(uPLCADR& address);
 }  // namespace model
 
-class CPlcAddress {
+class PAVIMOMODEL_EXPORT CPlcAddress {
 public:
     CPlcAddress() = default;
     explicit CPlcAddress(uPLCADR* part) { Attach(part); }
@@ -74,5 +75,5 @@ private:
 // Adds the internal-controller and memory-buffer flags to an address's
 // protocol code from its controller, and gives an address without a
 // protocol the first protocol while two protocols are in use.
-void UpdateAddressDriverFlags(uPLCADR& address);
+PAVIMOMODEL_EXPORT void UpdateAddressDriverFlags(uPLCADR& address);
 void UpdateFieldDriverFlags(tagFIELDREC& field);

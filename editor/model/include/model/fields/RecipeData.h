@@ -8,11 +8,12 @@
 
 #include "griddata/CGXData.h"
 #include "model/fields/FieldRecipeData.h"
+#include "pavimomodel_export.h"
 
 class CFieldRec;
 class CPageData;
 
-class CRecipeData : public CGXData {
+class PAVIMOMODEL_EXPORT CRecipeData : public CGXData {
     DECLARE_SERIAL(CRecipeData)
 
 public:
@@ -56,5 +57,5 @@ private:
 namespace model {
 // Redraws the document's first view after the recipe changed; the editor
 // installs it.
-void SetRecipeViewRedraw(std::function<void()> redraw);
+PAVIMOMODEL_EXPORT void SetRecipeViewRedraw(std::function<void()> redraw);
 }  // namespace model

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "model/fields/NumericFields.h"
+#include "pavimomodel_export.h"
 
-class CRecipeMenuField : public CFontDataField<174, 31, 0x52530046u> {
+class PAVIMOMODEL_EXPORT CRecipeMenuField : public CFontDataField<174, 31, 0x52530046u> {
     DECLARE_SERIAL(CRecipeMenuField)
 
 public:

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "model/fields/FieldRec.h"
+#include "pavimomodel_export.h"
 
 #define REF_FIELD_KIND 29
 #define REF_FIELD_RECORD_SIZE 174
 
-class CRefField : public CFieldRec {
+class PAVIMOMODEL_EXPORT CRefField : public CFieldRec {
     DECLARE_SERIAL(CRefField)
 
 public:

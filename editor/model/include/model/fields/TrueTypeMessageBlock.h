@@ -10,6 +10,7 @@
 #include <span>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 class CFieldRec;
 
@@ -37,11 +38,11 @@ namespace model {
 
 // A new block for the TrueType message fields among `fields`; 0 when memory
 // runs out (nothing is left allocated then).
-VADDR BuildTrueTypeMessageBlock(std::span<CFieldRec* const> fields);
+PAVIMOMODEL_EXPORT VADDR BuildTrueTypeMessageBlock(std::span<CFieldRec* const> fields);
 // Gives each field of the block its texts; the number of fields that took
 // texts. A damaged entry is skipped, never read past.
-int ApplyTrueTypeMessageBlock(VADDR block, std::span<CFieldRec* const> fields);
-void FreeTrueTypeMessageBlock(VADDR block);
+PAVIMOMODEL_EXPORT int ApplyTrueTypeMessageBlock(VADDR block, std::span<CFieldRec* const> fields);
+PAVIMOMODEL_EXPORT void FreeTrueTypeMessageBlock(VADDR block);
 
 // The length of the packed form that starts with these two bytes.
 inline std::size_t PackedTextLength(BYTE first, BYTE second) {

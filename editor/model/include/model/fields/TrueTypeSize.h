@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "modelservices/FieldKindHost.h"
+#include "pavimomodel_export.h"
 
 class CObDataChunk;
 
@@ -14,9 +15,9 @@ namespace model {
 std::optional<FontMetrics> GetTrueTypeMetrics(const CObDataChunk& object);
 // The object's pixel size in average characters and lines of its font;
 // false (outputs unchanged) without metrics.
-bool GetTrueTypeSizeInChars(const CObDataChunk& object, int& columns, int& rows);
+PAVIMOMODEL_EXPORT bool GetTrueTypeSizeInChars(const CObDataChunk& object, int& columns, int& rows);
 // Sizes the object for that many characters and lines, at least 8 pixels
 // each way; false without metrics.
-bool SetTrueTypeSizeInChars(CObDataChunk& object, int columns, int rows);
+PAVIMOMODEL_EXPORT bool SetTrueTypeSizeInChars(CObDataChunk& object, int columns, int rows);
 
 }  // namespace model

@@ -10,6 +10,7 @@
 #include "sFOLDER.h"
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
@@ -27,7 +28,8 @@ bool NamesPooledText(WORD text);
 // released). The folder gets a new zero-filled block; when none can be had
 // every reference is released and the folder is left with count 0 and no
 // block. False in that case.
-bool StoreValueRuns(sFOLDER& folder, LONG first, std::span<const WORD> ids, WORD kind, sPROJECT* project);
+PAVIMOMODEL_EXPORT bool StoreValueRuns(sFOLDER& folder, LONG first, std::span<const WORD> ids, WORD kind,
+                                       sPROJECT* project);
 
 // The pooled text identifier of the first run that holds the value; 0 when
 // none does or the folder's block cannot be read.
@@ -39,13 +41,13 @@ int ValueCount(const tagFIELDREC& record);
 
 // Releases the value-text folders of a record and of its extra records with
 // their pooled texts (message and graphics folders), leaving them empty.
-void ReleaseValueTextFolders(tagFIELDREC& record, sPROJECT* project);
+PAVIMOMODEL_EXPORT void ReleaseValueTextFolders(tagFIELDREC& record, sPROJECT* project);
 // The current document's project image; null without one.
-sPROJECT* CurrentProjectImage();
+PAVIMOMODEL_EXPORT sPROJECT* CurrentProjectImage();
 
 // Forgets the folders of a record and its extra records without releasing
 // anything (they were copied from a record that owns them).
-void ClearValueTextFolders(tagFIELDREC& record);
+PAVIMOMODEL_EXPORT void ClearValueTextFolders(tagFIELDREC& record);
 
 // A copy of one value-text folder in a block of its own, holding one more
 // use of every pooled text that the release above gives back, so that the

@@ -5,12 +5,13 @@
 
 #include "model/macros/PrimitiveData.h"
 #include "modelservices/MacroParamDialogs.h"
+#include "pavimomodel_export.h"
 
 #define ATTRIBUTE_REVERSE 0x01
 #define ATTRIBUTE_HIGHLIGHT 0x02
 #define ATTRIBUTE_BLINK 0x04
 
-class CPrimitiveAttribute : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveAttribute : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveAttribute)
 
 public:

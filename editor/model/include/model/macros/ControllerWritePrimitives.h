@@ -8,8 +8,9 @@
 #pragma once
 
 #include "model/macros/FieldCommandRecord.h"
+#include "pavimomodel_export.h"
 
-class CPrimitiveWriteToController : public CPrimitiveFieldCommand {
+class PAVIMOMODEL_EXPORT CPrimitiveWriteToController : public CPrimitiveFieldCommand {
     DECLARE_DYNCREATE(CPrimitiveWriteToController)
 
 public:
@@ -38,7 +39,7 @@ private:
     DWORD value_ = 0;
 };
 
-class CPrimitiveWriteOnlyCtrlr : public CPrimitiveFieldCommand {
+class PAVIMOMODEL_EXPORT CPrimitiveWriteOnlyCtrlr : public CPrimitiveFieldCommand {
     DECLARE_DYNCREATE(CPrimitiveWriteOnlyCtrlr)
 
 public:

@@ -11,8 +11,9 @@
 
 #include "CLightMLStringBasic.h"
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
-class CPrimitiveDisplayText : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveDisplayText : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveDisplayText)
 
 public:

@@ -11,6 +11,7 @@
 #include "_tagDEFIELD.h"
 #include "model/macros/PrimitiveData.h"
 #include "tagFIELDREC.h"
+#include "pavimomodel_export.h"
 
 namespace model::fieldcmd {
 
@@ -29,7 +30,7 @@ inline constexpr int kUsageWriteOnly = 28;
 // The project's default field record with the common command settings:
 // scaling 1/1/0, no tag index, no fixed point or scaling flag, decimal base,
 // no decimals, numeric display.
-void ApplyCommonDefaults(tagFIELDREC& record);
+PAVIMOMODEL_EXPORT void ApplyCommonDefaults(tagFIELDREC& record);
 // Clears what a write command never carries: message and value lists,
 // index settings, usage, scaling flag and scaling. The write-only kind
 // also drops a tag link.
@@ -47,13 +48,13 @@ void WriteRecord(sACTION* action, std::size_t offset, const tagFIELDREC& record)
 
 // The block of the field dialog: zeroed, its size word, new-field word 1,
 // the project.
-void InitFieldDialogBlock(_tagDEFIELD& block);
+PAVIMOMODEL_EXPORT void InitFieldDialogBlock(_tagDEFIELD& block);
 // Prepares the block for a command kind (new-field word, kind flags cleared
 // then set).
 void PrepareBlock(_tagDEFIELD& block, BOOL isNew, DWORD clear, DWORD set);
 // Runs the field dialog on the record; true on OK.
-bool RunFieldDialog(tagFIELDREC& record, _tagDEFIELD& block, HWND parent);
-bool RunFieldDialog(tagFIELDREC& record, BOOL isNew, DWORD clear, DWORD set, HWND parent);
+PAVIMOMODEL_EXPORT bool RunFieldDialog(tagFIELDREC& record, _tagDEFIELD& block, HWND parent);
+PAVIMOMODEL_EXPORT bool RunFieldDialog(tagFIELDREC& record, BOOL isNew, DWORD clear, DWORD set, HWND parent);
 
 // Swaps first and second protocol in the address: a code with bit 0x1000
 // becomes 0x2000, else one with bit 0x2000 becomes 0x1000.
@@ -63,7 +64,7 @@ void SwapProtocol(tagFIELDREC& record);
 
 // A command kind that holds one or more field records; it answers the
 // address operations for each of them.
-class CPrimitiveFieldCommand : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveFieldCommand : public CPrimitiveData {
     DECLARE_DYNAMIC(CPrimitiveFieldCommand)
 
 public:

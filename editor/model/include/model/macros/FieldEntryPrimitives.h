@@ -11,8 +11,9 @@
 #pragma once
 
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
-class CPrimitiveGotoField : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveGotoField : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveGotoField)
 
 public:
@@ -72,7 +73,7 @@ public:
     BOOL IsAllowedIn(int context, int eventType) const override;
 };
 
-class CPrimitiveStepDataEntry : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveStepDataEntry : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveStepDataEntry)
 
 public:

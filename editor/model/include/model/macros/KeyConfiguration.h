@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 class CMacroKeyDataVector;
 
@@ -27,9 +28,9 @@ inline constexpr int kKeyFolderCount = 3;
 // The rows in table order, without the end row.
 std::span<const KeyTableRow> PanelKeyTable();
 // The first row with the code; null when none has it.
-const KeyTableRow* FindKeyTableRow(int keyCode);
+PAVIMOMODEL_EXPORT const KeyTableRow* FindKeyTableRow(int keyCode);
 // The image of the first row with the code; 0 when none has it.
-int KeyImage(int keyCode);
+PAVIMOMODEL_EXPORT int KeyImage(int keyCode);
 
 struct KeyBarItem {
     std::string text;
@@ -39,11 +40,12 @@ struct KeyBarItem {
 
 // Per folder, in table order, the rows whose key has no key macro in the
 // list (all rows without a list).
-std::array<std::vector<KeyBarItem>, kKeyFolderCount> AvailableKeyItems(const CMacroKeyDataVector* list);
+PAVIMOMODEL_EXPORT std::array<std::vector<KeyBarItem>, kKeyFolderCount> AvailableKeyItems(
+    const CMacroKeyDataVector* list);
 // The list's key macros in list order, without touch keys and the power-up
 // pseudo key, named as the key macros name themselves.
-std::vector<KeyBarItem> ConfiguredKeyItems(const CMacroKeyDataVector* list);
+PAVIMOMODEL_EXPORT std::vector<KeyBarItem> ConfiguredKeyItems(const CMacroKeyDataVector* list);
 // Appends an empty key macro for the code.
-void AddConfiguredKey(CMacroKeyDataVector& list, WORD keyCode);
+PAVIMOMODEL_EXPORT void AddConfiguredKey(CMacroKeyDataVector& list, WORD keyCode);
 
 }  // namespace model

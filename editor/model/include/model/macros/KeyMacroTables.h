@@ -10,6 +10,7 @@
 #include "model/macros/MacroKeyDataVector.h"
 #include "sKEYMACRO.h"
 #include "sPROJECT.h"
+#include "pavimomodel_export.h"
 
 // Table ids of the special contexts; a page's is 0x8000 + its number.
 #define KEYMACRO_TABLE_DATA_ENTRY 1
@@ -23,33 +24,33 @@
 
 // A new table holding the list; 0 when a macro cannot be stored or memory
 // runs out.
-VADDR StoreKeyMacroTable(const CMacroKeyDataVector& list);
+PAVIMOMODEL_EXPORT VADDR StoreKeyMacroTable(const CMacroKeyDataVector& list);
 // Replaces the project's table array by one holding the lists that have
 // keys, in the given order. False when a list cannot be stored; the project
 // then has no tables.
-bool StoreKeyMacroTables(sPROJECT& project, const std::vector<const CMacroKeyDataVector*>& lists);
+PAVIMOMODEL_EXPORT bool StoreKeyMacroTables(sPROJECT& project, const std::vector<const CMacroKeyDataVector*>& lists);
 
 // Index of the first table with the id in the array (marker word, then
 // `count` table addresses); -1 when there is none.
-int FindKeyMacroTable(int tableId, std::span<const BYTE> array, int count);
+PAVIMOMODEL_EXPORT int FindKeyMacroTable(int tableId, std::span<const BYTE> array, int count);
 // The table at an index of the project's array; null when missing.
-const sKEYMACROTABLE* GetKeyMacroTable(const sPROJECT& project, int index);
+PAVIMOMODEL_EXPORT const sKEYMACROTABLE* GetKeyMacroTable(const sPROJECT& project, int index);
 // Frees a table with its key records and macro blocks and clears the address.
-void FreeKeyMacroTable(VADDR* table);
+PAVIMOMODEL_EXPORT void FreeKeyMacroTable(VADDR* table);
 // Frees every table and the array; count and handle become 0.
-void FreeKeyMacroTables(sPROJECT& project);
+PAVIMOMODEL_EXPORT void FreeKeyMacroTables(sPROJECT& project);
 // Frees a macro block, releasing the images its image-display actions hold.
-void FreeMacroBlock(VADDR block);
+PAVIMOMODEL_EXPORT void FreeMacroBlock(VADDR block);
 
-std::string GetKeyMacroTableTitle(int tableId);
+PAVIMOMODEL_EXPORT std::string GetKeyMacroTableTitle(int tableId);
 
 // The text of the action at `index` (from 0) of a macro block; false when
 // the block has no such action or it has no text.
-bool DescribeBlockAction(int index, VADDR block, std::string& text);
+PAVIMOMODEL_EXPORT bool DescribeBlockAction(int index, VADDR block, std::string& text);
 // The text of a packed action; false for an opcode without one, or
 // parameters too short for what the opcode shows.
-bool DescribePackedAction(std::string& text, SHORT opcode, WORD length, const BYTE* parameters);
+PAVIMOMODEL_EXPORT bool DescribePackedAction(std::string& text, SHORT opcode, WORD length, const BYTE* parameters);
 
 // Direction 1: escaped text (\\, \xHH, \DDD) to bytes, at most 60; direction
 // 0: bytes to escaped text.
-void ConvertMacroText(int direction, std::string& text);
+PAVIMOMODEL_EXPORT void ConvertMacroText(int direction, std::string& text);

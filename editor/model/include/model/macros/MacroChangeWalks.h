@@ -12,6 +12,7 @@
 #pragma once
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 class CMacroKeyDataVector;
 
@@ -32,9 +33,9 @@ public:
     virtual int PageCount() const = 0;
 };
 
-void NotifyPageInserted(KeyMacroLists& lists, PavimoDocServices* document, int afterPage);
-void NotifyPageDeleted(KeyMacroLists& lists, PavimoDocServices* document, int page);
-void NotifyObjectDeleted(KeyMacroLists& lists, PavimoDocServices* document, DWORD objectId);
-void NotifyReportDeleted(KeyMacroLists& lists, PavimoDocServices* document, int report);
+PAVIMOMODEL_EXPORT void NotifyPageInserted(KeyMacroLists& lists, PavimoDocServices* document, int afterPage);
+PAVIMOMODEL_EXPORT void NotifyPageDeleted(KeyMacroLists& lists, PavimoDocServices* document, int page);
+PAVIMOMODEL_EXPORT void NotifyObjectDeleted(KeyMacroLists& lists, PavimoDocServices* document, DWORD objectId);
+PAVIMOMODEL_EXPORT void NotifyReportDeleted(KeyMacroLists& lists, PavimoDocServices* document, int report);
 
 }  // namespace model

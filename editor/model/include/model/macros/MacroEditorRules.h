@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 class CPrimitiveData;
 class CPrimitiveDataVector;
@@ -89,12 +90,12 @@ struct MacroEditorFacts {
 };
 
 // The facts as the installed services and the current panel tell them.
-MacroEditorFacts GatherMacroEditorFacts();
+PAVIMOMODEL_EXPORT MacroEditorFacts GatherMacroEditorFacts();
 
 // The tool-bar resources of the editor, in the order of its group boxes.
-std::vector<int> MacroToolBars(bool touchKeyMode, int context, int eventType);
+PAVIMOMODEL_EXPORT std::vector<int> MacroToolBars(bool touchKeyMode, int context, int eventType);
 // The commands the editor hides in that context (the "More" buttons always).
-std::set<int> HiddenMacroCommands(const MacroEditorFacts& facts, int context, int eventType);
+PAVIMOMODEL_EXPORT std::set<int> HiddenMacroCommands(const MacroEditorFacts& facts, int context, int eventType);
 
 // What inserting a command did.
 enum class MacroInsertResult {
@@ -107,10 +108,10 @@ enum class MacroInsertResult {
 
 // Tells the step, step-data-entry, trend and object commands the macro's
 // event type or context, as the editor does before it opens their dialogs.
-void PrepareMacroCommand(CPrimitiveData& primitive, int context, int eventType);
+PAVIMOMODEL_EXPORT void PrepareMacroCommand(CPrimitiveData& primitive, int context, int eventType);
 // Creates the command's primitive, runs its parameter dialog and appends it
 // to the macro; a cancelled dialog leaves the macro as it was.
-MacroInsertResult InsertMacroCommand(CPrimitiveDataVector& macro, DWORD commandId, int context, int eventType,
-                                     bool hasPasswords, HWND parent);
+PAVIMOMODEL_EXPORT MacroInsertResult InsertMacroCommand(CPrimitiveDataVector& macro, DWORD commandId, int context,
+                                                        int eventType, bool hasPasswords, HWND parent);
 
 }  // namespace model

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 class CDataChunk;
 class CPageData;
@@ -21,7 +22,7 @@ namespace model {
 
 class PavimoDocServices;
 
-class MacroHost {
+class PAVIMOMODEL_EXPORT MacroHost {
 public:
     virtual ~MacroHost() = default;
 
@@ -62,6 +63,6 @@ public:
 
 MacroHost& CurrentMacroHost();
 // Installs a host (null restores the built-in one); the caller keeps it alive.
-void SetCurrentMacroHost(MacroHost* host);
+PAVIMOMODEL_EXPORT void SetCurrentMacroHost(MacroHost* host);
 
 }  // namespace model

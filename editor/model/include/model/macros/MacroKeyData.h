@@ -10,6 +10,7 @@
 #include "model/chunks/DataChunk.h"
 #include "model/macros/PrimitiveDataVector.h"
 #include "sKEYMACRO.h"
+#include "pavimomodel_export.h"
 
 class CPageData;
 class CStringArray;
@@ -29,7 +30,7 @@ namespace model {
 inline bool IsTouchKey(WORD code) { return code != 0 && code != KEY_CODE_NONE && (code & KEY_CODE_USER_BASE); }
 }  // namespace model
 
-class CMacroKeyData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CMacroKeyData : public CDataChunk {
     DECLARE_SERIAL(CMacroKeyData)
 
 public:
@@ -92,7 +93,7 @@ private:
 };
 
 // Project-tree images of key-macro nodes.
-int GetEventTypeImage(int eventType);
-int GetImageEventType(int image);
-int GetKeyImage(WORD keyCode);
-int GetNodeImage(int nodeImage);
+PAVIMOMODEL_EXPORT int GetEventTypeImage(int eventType);
+PAVIMOMODEL_EXPORT int GetImageEventType(int image);
+PAVIMOMODEL_EXPORT int GetKeyImage(WORD keyCode);
+PAVIMOMODEL_EXPORT int GetNodeImage(int nodeImage);

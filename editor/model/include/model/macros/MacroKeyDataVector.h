@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/macros/MacroKeyData.h"
+#include "pavimomodel_export.h"
 
 class CFieldRecVector;
 class CTouchCellVector;
@@ -17,7 +18,7 @@ class CTouchCellVector;
 #define COPY_KEYS_OVERWRITE 2
 #define COPY_KEYS_SKIP 3
 
-class CMacroKeyDataVector {
+class PAVIMOMODEL_EXPORT CMacroKeyDataVector {
 public:
     CMacroKeyDataVector() = default;
     CMacroKeyDataVector(const CMacroKeyDataVector&) = delete;
@@ -106,5 +107,5 @@ private:
 
 namespace model {
 // The user-key numbers of the project's trigger table, in order.
-std::vector<WORD> TriggerKeyNumbers(const sPROJECT* project);
+PAVIMOMODEL_EXPORT std::vector<WORD> TriggerKeyNumbers(const sPROJECT* project);
 }  // namespace model

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
 // Display and hide: also the macro context being edited, which the macro
 // editor hands in before each edit to tell the dialog whose objects to list.
-class CPrimitiveObjectVisibility : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveObjectVisibility : public CPrimitiveData {
     DECLARE_DYNAMIC(CPrimitiveObjectVisibility)
 
 public:

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
-class CPrimitiveGotoPage : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveGotoPage : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveGotoPage)
 
 public:

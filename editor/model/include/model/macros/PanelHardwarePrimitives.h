@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
 class CPrimitiveLED : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveLED)
@@ -38,7 +39,7 @@ public:
     BOOL IsAllowedIn(int context, int eventType) const override;
 };
 
-class CPrimitivePortAssignment : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitivePortAssignment : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitivePortAssignment)
 
 public:

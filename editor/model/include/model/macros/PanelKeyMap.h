@@ -8,6 +8,7 @@
 #include <string>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 #define PANEL_KEY_MAP_SIZE 66
 #define PANEL_KEY_LAST_POSITION (PANEL_KEY_MAP_SIZE - 1)
@@ -33,16 +34,16 @@ namespace model {
 
 // Fills the map for a variant (variant 2 names the help key "INFO" and
 // shows key 99 as the text "ESC").
-void FillPanelKeyMap(sPANELKEYMAPENTRY* map, int variant);
+PAVIMOMODEL_EXPORT void FillPanelKeyMap(sPANELKEYMAPENTRY* map, int variant);
 // The variant the about-box library reports; 1 when the library or its
 // function is missing.
-int LoadPanelKeyMapVariant();
+PAVIMOMODEL_EXPORT int LoadPanelKeyMapVariant();
 // Position of the key code in the map; 0 when it is not in the map.
-int PanelKeyPosition(const sPANELKEYMAPENTRY* map, int keyCode);
+PAVIMOMODEL_EXPORT int PanelKeyPosition(const sPANELKEYMAPENTRY* map, int keyCode);
 // The text of a text key at its position ("F %d" filled with position + 1).
-std::string PanelKeyText(const sPANELKEYMAPENTRY& entry, int position);
+PAVIMOMODEL_EXPORT std::string PanelKeyText(const sPANELKEYMAPENTRY& entry, int position);
 // Function keys F1 to F36.
-bool IsFunctionKey(const sPANELKEYMAPENTRY& entry);
+PAVIMOMODEL_EXPORT bool IsFunctionKey(const sPANELKEYMAPENTRY& entry);
 
 // The strip's selection and its first visible position.
 struct KeyStripView {
@@ -51,13 +52,13 @@ struct KeyStripView {
 };
 // The view that shows the position: it is made the last visible one when it
 // would otherwise lie beyond the first eight.
-KeyStripView KeyStripStart(int position);
+PAVIMOMODEL_EXPORT KeyStripView KeyStripStart(int position);
 // Moves the selection to a position clamped to 0..65, scrolling so that it
 // stays visible; false when the selection does not change.
-bool MoveKeyStripSelection(KeyStripView& view, int position);
+PAVIMOMODEL_EXPORT bool MoveKeyStripSelection(KeyStripView& view, int position);
 // The position a click at x over a drawing area of that width picks: one of
 // the eight visible cells, clamped to 0..65; none when the area is narrower
 // than eight pixels.
-std::optional<int> KeyStripClickPosition(const KeyStripView& view, int x, int width);
+PAVIMOMODEL_EXPORT std::optional<int> KeyStripClickPosition(const KeyStripView& view, int x, int width);
 
 }  // namespace model

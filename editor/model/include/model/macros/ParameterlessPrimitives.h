@@ -9,15 +9,18 @@
 
 #include "model/macros/PrimitiveData.h"
 #include "tagFIELDREC.h"
+#include "pavimomodel_export.h"
 
-#define DECLARE_PARAMETERLESS_PRIMITIVE(name) \
-    class name : public CPrimitiveData { \
+#define DECLARE_PARAMETERLESS_PRIMITIVE_AS(visibility, name) \
+    class visibility name : public CPrimitiveData { \
         DECLARE_DYNCREATE(name) \
 \
     public: \
         name(); \
         BOOL IsAllowedIn(int context, int eventType) const override; \
     };
+
+#define DECLARE_PARAMETERLESS_PRIMITIVE(name) DECLARE_PARAMETERLESS_PRIMITIVE_AS(, name)
 
 #define DECLARE_DISPLAY_CONTROL_PRIMITIVE(name) \
     class name : public CPrimitiveData { \
@@ -68,7 +71,7 @@ DECLARE_PARAMETERLESS_PRIMITIVE(CPrimitiveAckAllAlrm)
 DECLARE_DISPLAY_CONTROL_PRIMITIVE(CPrimitiveIncrBrightness)
 DECLARE_DISPLAY_CONTROL_PRIMITIVE(CPrimitiveDecrBrightness)
 DECLARE_PARAMETERLESS_PRIMITIVE(CPrimitiveEnterCommandMenu)
-DECLARE_PARAMETERLESS_PRIMITIVE(CPrimitiveEnterTimeDate)
+DECLARE_PARAMETERLESS_PRIMITIVE_AS(PAVIMOMODEL_EXPORT, CPrimitiveEnterTimeDate)
 DECLARE_DISPLAY_CONTROL_PRIMITIVE(CPrimitiveToggleBrightness)
 
 // Set reference mode: the first 111 bytes of a field record at parameter

@@ -6,8 +6,9 @@
 #pragma once
 
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
-class CPrimitivePasswordProtect : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitivePasswordProtect : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitivePasswordProtect)
 
 public:
@@ -27,7 +28,7 @@ private:
     BYTE reserved_[2] = {};
 };
 
-class CPrimitiveEnterPasswordIfNeeded : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveEnterPasswordIfNeeded : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveEnterPasswordIfNeeded)
 
 public:

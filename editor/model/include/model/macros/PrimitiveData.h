@@ -11,6 +11,7 @@
 #include "model/chunks/DataChunk.h"
 #include "sACTION.h"
 #include "sDISPLAYREC.h"
+#include "pavimomodel_export.h"
 
 struct tagFIELDREC;
 
@@ -33,7 +34,7 @@ class TagBinding;
 // The text of an action's one-line description is this string id + opcode.
 #define IDS_ACTION_DESCRIPTION_BASE 9184
 
-class CPrimitiveData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CPrimitiveData : public CDataChunk {
     DECLARE_DYNAMIC(CPrimitiveData)
 
 public:
@@ -108,7 +109,7 @@ private:
 
 // A primitive that keeps its parameters as the bytes of its record: the base
 // of the generic primitive and of the kinds whose parameters are not decoded.
-class CPrimitiveRawData : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveRawData : public CPrimitiveData {
     DECLARE_DYNAMIC(CPrimitiveRawData)
 
 public:
@@ -127,6 +128,6 @@ protected:
 // The generic primitive: opcode 0 and no parameters until it is loaded; the
 // scratch object through which archived actions are read, and the stand-in
 // for an editor command without a row in the command table.
-class CDummyMacro : public CPrimitiveRawData {
+class PAVIMOMODEL_EXPORT CDummyMacro : public CPrimitiveRawData {
     DECLARE_DYNCREATE(CDummyMacro)
 };

@@ -14,6 +14,7 @@
 
 #include "afx/CArchive.h"
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
 class CStringArray;
 
@@ -21,7 +22,7 @@ class CStringArray;
 // A block's length word counts at most this many bytes after itself.
 #define MACRO_BLOCK_MAX_LENGTH 0xFFFF
 
-class CPrimitiveDataVector {
+class PAVIMOMODEL_EXPORT CPrimitiveDataVector {
 public:
     CPrimitiveDataVector() = default;
     CPrimitiveDataVector(const CPrimitiveDataVector&) = delete;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
 struct CommandTableRow {
     SHORT opcode;
@@ -17,9 +18,9 @@ struct CommandTableRow {
 };
 
 // The 94 rows in their order, without the terminating all-zero row.
-std::span<const CommandTableRow> GetCommandTable();
+PAVIMOMODEL_EXPORT std::span<const CommandTableRow> GetCommandTable();
 
-class CPrimitiveFactory {
+class PAVIMOMODEL_EXPORT CPrimitiveFactory {
 public:
     // A new primitive loaded from the record, owned by the caller; null for
     // a null record or an opcode without a row. The record holds 4 + its

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
 class CPrimitivePrint : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitivePrint)
@@ -15,7 +16,7 @@ public:
     BOOL IsAllowedIn(int context, int eventType) const override;
 };
 
-class CPrimitivePrintReport : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitivePrintReport : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitivePrintReport)
 
 public:

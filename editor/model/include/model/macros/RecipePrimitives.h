@@ -7,8 +7,9 @@
 #pragma once
 
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
-class CPrimitiveRecipeControl : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveRecipeControl : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveRecipeControl)
 
 public:
@@ -34,7 +35,7 @@ private:
     WORD set_ = 0;
 };
 
-class CPrimitiveGoToRecipeMenu : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveGoToRecipeMenu : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveGoToRecipeMenu)
 
 public:
@@ -62,7 +63,7 @@ private:
     WORD recipePage_ = 1;
 };
 
-class CPrimitiveScrollRecipeMenu : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveScrollRecipeMenu : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveScrollRecipeMenu)
 
 public:

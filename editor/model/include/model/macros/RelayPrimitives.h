@@ -11,8 +11,9 @@
 #include <array>
 
 #include "model/macros/FieldCommandRecord.h"
+#include "pavimomodel_export.h"
 
-class CPrimitiveToggleRelay : public CPrimitiveFieldCommand {
+class PAVIMOMODEL_EXPORT CPrimitiveToggleRelay : public CPrimitiveFieldCommand {
     DECLARE_DYNCREATE(CPrimitiveToggleRelay)
 
 public:
@@ -35,7 +36,7 @@ private:
     std::array<SHORT, 2> carried_{};
 };
 
-class CPrimitiveGenericToggleRelay : public CPrimitiveFieldCommand {
+class PAVIMOMODEL_EXPORT CPrimitiveGenericToggleRelay : public CPrimitiveFieldCommand {
     DECLARE_DYNCREATE(CPrimitiveGenericToggleRelay)
 
 public:
@@ -59,7 +60,7 @@ private:
     std::array<tagFIELDREC, 2> records_{};
 };
 
-class CPrimitiveSetToggleKey : public CPrimitiveFieldCommand {
+class PAVIMOMODEL_EXPORT CPrimitiveSetToggleKey : public CPrimitiveFieldCommand {
     DECLARE_DYNCREATE(CPrimitiveSetToggleKey)
 
 public:

@@ -7,8 +7,9 @@
 #pragma once
 
 #include "model/macros/FieldCommandRecord.h"
+#include "pavimomodel_export.h"
 
-class CPrimitiveSendCommand : public CPrimitiveFieldCommand {
+class PAVIMOMODEL_EXPORT CPrimitiveSendCommand : public CPrimitiveFieldCommand {
     DECLARE_DYNCREATE(CPrimitiveSendCommand)
 
 public:

@@ -8,12 +8,13 @@
 #pragma once
 
 #include "model/macros/FieldCommandRecord.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 struct StepParameters;
 }
 
-class CPrimitiveStepBase : public CPrimitiveFieldCommand {
+class PAVIMOMODEL_EXPORT CPrimitiveStepBase : public CPrimitiveFieldCommand {
     DECLARE_DYNAMIC(CPrimitiveStepBase)
 
 public:
@@ -45,7 +46,7 @@ protected:
     DWORD limit_ = 0;
 };
 
-class CPrimitiveStep : public CPrimitiveStepBase {
+class PAVIMOMODEL_EXPORT CPrimitiveStep : public CPrimitiveStepBase {
     DECLARE_DYNCREATE(CPrimitiveStep)
 
 public:
@@ -68,7 +69,7 @@ private:
 
 // The control variable owns the text its record's pointer (offset 104)
 // names: a private copy taken when loaded or copied.
-class CPrimitiveControlVariable : public CPrimitiveStepBase {
+class PAVIMOMODEL_EXPORT CPrimitiveControlVariable : public CPrimitiveStepBase {
     DECLARE_DYNCREATE(CPrimitiveControlVariable)
 
 public:

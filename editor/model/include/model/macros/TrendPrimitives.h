@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
 // The trend-window actions; names are string 9943 + action, value labels
 // string 9959 + action.
@@ -25,15 +26,15 @@ enum TrendWindowAction : WORD {
 
 namespace model::trend {
 // The action carries a value.
-bool HasValue(int action);
+PAVIMOMODEL_EXPORT bool HasValue(int action);
 // The value is a step (seconds on a window with a time axis).
-bool IsStep(int action);
-bool IsZoom(int action);
+PAVIMOMODEL_EXPORT bool IsStep(int action);
+PAVIMOMODEL_EXPORT bool IsZoom(int action);
 // Seconds as "%02d:%02d:%02d".
 std::string ClockText(DWORD seconds);
 }  // namespace model::trend
 
-class CPrimitiveTrendBuffer : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveTrendBuffer : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveTrendBuffer)
 
 public:
@@ -59,7 +60,7 @@ private:
     int context_ = -1;
 };
 
-class CPrimitiveTrendWindow : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveTrendWindow : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveTrendWindow)
 
 public:

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "model/macros/PrimitiveData.h"
+#include "pavimomodel_export.h"
 
-class CPrimitiveWait : public CPrimitiveData {
+class PAVIMOMODEL_EXPORT CPrimitiveWait : public CPrimitiveData {
     DECLARE_DYNCREATE(CPrimitiveWait)
 
 public:

@@ -17,6 +17,7 @@
 #include "sNETNODEREC.h"
 #include "sTAGFOLDER.h"
 #include "uPLCSETUP.h"
+#include "pavimomodel_export.h"
 
 class CForthTransferData;
 namespace model {
@@ -62,7 +63,7 @@ static_assert(sizeof(sPROJECTTAGBLOCK) == 22);
 static_assert(sizeof(sNODENAMEREC) == 12);
 static_assert(sizeof(sPROJECTTAGREC) == 15);
 
-class CNetNodeImp : public CDataChunk, public IMvcObserver {
+class PAVIMOMODEL_EXPORT CNetNodeImp : public CDataChunk, public IMvcObserver {
 public:
     explicit CNetNodeImp(const CForthTransferData* forth = nullptr);
     CNetNodeImp(const CNetNodeImp&) = delete;

@@ -14,6 +14,7 @@
 #include "model/project/TypeTags.h"
 #include "sBITMAPENTRY.h"
 #include "sBITMAPTABLE.h"
+#include "pavimomodel_export.h"
 
 // Object numbers of bitmaps that do not have their own yet start here.
 #define FIRST_PROVISIONAL_BITMAP_NUMBER 0x9000FFFFu
@@ -26,7 +27,7 @@ namespace model {
 inline constexpr UINT kClipboardDib = 8;
 }  // namespace model
 
-class CBitmapData : public CObDataChunk {
+class PAVIMOMODEL_EXPORT CBitmapData : public CObDataChunk {
     DECLARE_SERIAL(CBitmapData)
 
 public:
@@ -139,9 +140,9 @@ private:
 };
 
 // Two DIBs with equal headers, palettes and pixels; false for a missing one.
-bool DibsEqual(HGLOBAL a, HGLOBAL b);
+PAVIMOMODEL_EXPORT bool DibsEqual(HGLOBAL a, HGLOBAL b);
 
-class CBitmapDataVector : public ob_chunk_vector<CBitmapData> {
+class PAVIMOMODEL_EXPORT CBitmapDataVector : public ob_chunk_vector<CBitmapData> {
 public:
     // Chains an object to the head with an identical DIB, else appends it.
     void Merge(CBitmapData* object);
@@ -183,16 +184,16 @@ class CBitmapDB : public CBitmapDataVector {};
 
 namespace model {
 // Frees the bitmap table's DIBs, uses and entry arrays.
-void FreeBitmapTable(sBITMAPTABLE& table);
+PAVIMOMODEL_EXPORT void FreeBitmapTable(sBITMAPTABLE& table);
 
 // The placement entry named `name` in a table whose bitmap entries are each
 // followed by as many placement entries as they count; its bitmap entry's
 // index goes to `bitmapIndex`. -1 for both when absent.
-int FindNameInGroupedTable(const sBITMAPTABLE& table, const std::string& name, int& bitmapIndex);
+PAVIMOMODEL_EXPORT int FindNameInGroupedTable(const sBITMAPTABLE& table, const std::string& name, int& bitmapIndex);
 // The first bitmap entry with the name; -1 when absent.
-int FindEntryName(const sBITMAPTABLE& table, const std::string& name);
+PAVIMOMODEL_EXPORT int FindEntryName(const sBITMAPTABLE& table, const std::string& name);
 // The position of a key in a list of 32-bit keys; -1 when absent.
-int FindKeyIndex(const std::vector<DWORD>& keys, DWORD key);
+PAVIMOMODEL_EXPORT int FindKeyIndex(const std::vector<DWORD>& keys, DWORD key);
 // A placement's size in character cells, at least 1 x 1. A project file does
 // not keep it, so a placement read from one holds 0 there: the size then
 // comes from the placement's size in pixels and the panel's cell.

@@ -10,6 +10,7 @@
 
 #include "model/project/EditCell.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
@@ -20,23 +21,23 @@ inline constexpr BYTE kRunMarker = 0xFF;
 inline constexpr int kLongestRun = 254;
 
 // The packed values (without the count) of one byte of the cells.
-std::vector<BYTE> EncodeRleValues(std::span<const BYTE> values);
+PAVIMOMODEL_EXPORT std::vector<BYTE> EncodeRleValues(std::span<const BYTE> values);
 // A new layer block for the cells: the count and the packed values, exactly
 // 4 + count bytes (every page, language and layer keeps one, so no room is
 // left spare); 0 when memory runs out.
-VADDR EncodeRleCells(std::span<const EditCell> cells, CellByte which);
+PAVIMOMODEL_EXPORT VADDR EncodeRleCells(std::span<const EditCell> cells, CellByte which);
 // A new layer block holding `values` after their count; 0 when memory runs out.
 VADDR NewLayer(std::span<const BYTE> values);
 
 // The packed values of a layer block, checked against its block: the count
 // is cut to the bytes that are there. Empty for a missing layer.
-std::span<const BYTE> LayerValues(VADDR layer);
+PAVIMOMODEL_EXPORT std::span<const BYTE> LayerValues(VADDR layer);
 
 // Decodes a layer into one byte of the cells, in order, stopping at the last
 // cell: values past it are dropped. An attribute with a quarter code makes
 // the cell a double-size character. Returns the cells written; 0 for a
 // missing layer.
-std::size_t DecodeRleCells(VADDR layer, std::span<EditCell> cells, CellByte which);
+PAVIMOMODEL_EXPORT std::size_t DecodeRleCells(VADDR layer, std::span<EditCell> cells, CellByte which);
 
 // Calls visit(value, run length) for each value or run of a layer, in order.
 template <typename Visit>
@@ -55,6 +56,6 @@ void ForEachRun(std::span<const BYTE> values, Visit visit) {
 }
 
 // Frees a layer block (0 is ignored).
-void FreeLayer(VADDR layer);
+PAVIMOMODEL_EXPORT void FreeLayer(VADDR layer);
 
 }  // namespace model

@@ -13,6 +13,7 @@
 
 #include "model/project/EditBuffer.h"
 #include "model/chunks/SVGDataChunk.h"
+#include "pavimomodel_export.h"
 
 #define CHARSHAPE_FIRST_STYLE 128
 #define CHARSHAPE_LAST_STYLE 140
@@ -37,11 +38,11 @@ struct LineStyle {
     BYTE chars[8];
 };
 enum StylePart { kTopLeft, kTop, kTopRight, kRight, kBottomRight, kBottom, kBottomLeft, kLeft };
-const std::array<LineStyle, CHARSHAPE_STYLES>& LineStyles();
+PAVIMOMODEL_EXPORT const std::array<LineStyle, CHARSHAPE_STYLES>& LineStyles();
 // The rows of a shape of the style, cells.cx by cells.cy: border cells take
 // the style's character of their side (none where it is 0), inner cells are
 // blanks; a one-row shape takes the top codes, a one-column one the left.
-std::vector<std::string> StyleRows(const LineStyle& style, Size cells);
+PAVIMOMODEL_EXPORT std::vector<std::string> StyleRows(const LineStyle& style, Size cells);
 
 // The editor's option that lets box sides have gaps while recognising.
 bool BoxGapsAllowed();
@@ -51,7 +52,7 @@ void SetBoxGapsAllowed(bool allowed);
 
 class CLightMLStringBasic;
 
-class CCharShapeData : public CSVGDataChunk {
+class PAVIMOMODEL_EXPORT CCharShapeData : public CSVGDataChunk {
     DECLARE_DYNAMIC(CCharShapeData)
 
 public:
@@ -138,7 +139,7 @@ private:
     BYTE coverage_ = 0;
 };
 
-class CColorBoxData : public CSVGDataChunk {
+class PAVIMOMODEL_EXPORT CColorBoxData : public CSVGDataChunk {
     DECLARE_DYNCREATE(CColorBoxData)
 
 public:

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
@@ -32,9 +33,9 @@ struct DibLayout {
 
 // Colours of the header: its used-colours count when set (info header),
 // else 2, 16, 256 or 65536 by depth, 0 for other depths.
-DWORD DibNumColors(const DibLayout& dib);
+PAVIMOMODEL_EXPORT DWORD DibNumColors(const DibLayout& dib);
 // The layout of a packed DIB; nothing when the header is damaged or its
 // sizes overflow.
-std::optional<DibLayout> ReadDibLayout(std::span<const BYTE> dib);
+PAVIMOMODEL_EXPORT std::optional<DibLayout> ReadDibLayout(std::span<const BYTE> dib);
 
 }  // namespace model

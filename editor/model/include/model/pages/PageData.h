@@ -22,6 +22,7 @@
 #include "sPAGEITEMTABLE.h"
 #include "sPAGEREC.h"
 #include "sPROJECT.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class PanelDescription;
@@ -32,18 +33,18 @@ enum class PageList { Bitmaps, Fields, TouchCells, StaticTexts, SvgObjects, Vide
 // The name of a page's SVG file from the project's folder and base name:
 // "P" and the page number in three digits for a page, "SP" and the screen
 // index for a special page.
-std::string SvgPageFileName(const std::string& folderAndBase, int pageNumber);
+PAVIMOMODEL_EXPORT std::string SvgPageFileName(const std::string& folderAndBase, int pageNumber);
 
 // Special page type codes and the page numbers (menu commands) of the
 // screens; 100 for every regular page.
-int SpecialPageCodeFromCommand(int pageNumber);
-int CommandFromSpecialPageCode(int typeCode);
+PAVIMOMODEL_EXPORT int SpecialPageCodeFromCommand(int pageNumber);
+PAVIMOMODEL_EXPORT int CommandFromSpecialPageCode(int typeCode);
 }  // namespace model
 
 #define SPECIAL_PAGE_CODE_REGULAR 100
 #define DATA_ENTRY_POPUP_PAGE 128
 
-class CPageData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CPageData : public CDataChunk {
     DECLARE_DYNAMIC(CPageData)
 
 public:

@@ -10,6 +10,7 @@
 #include "sOVLREC.h"
 #include "sPAGEREC.h"
 #include "sPROJECT.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
@@ -17,24 +18,24 @@ namespace model {
 enum class LayerKind { Characters = 0, Attributes = 1, Colours = 2 };
 
 // The number of project languages: the count byte, 1 when it is 0.
-int LanguageCount(const sPROJECT& project);
+PAVIMOMODEL_EXPORT int LanguageCount(const sPROJECT& project);
 // The project has several languages and its language table exists.
 bool HasLanguageTable(const sPROJECT& project);
 // The record of a language; null when there is no table or no such record.
-sLANGREC* GetLanguageRecord(const sPROJECT& project, int language);
+PAVIMOMODEL_EXPORT sLANGREC* GetLanguageRecord(const sPROJECT& project, int language);
 // A language's text entry of a page (0-based index) or special screen
 // (index 0 to 8); null when the table lacks it.
-sLANGTEXTENTRY* GetPageTextEntry(const sPROJECT& project, int pageIndex, int language);
-sLANGTEXTENTRY* GetSpecialTextEntry(const sPROJECT& project, int specialIndex, int language);
+PAVIMOMODEL_EXPORT sLANGTEXTENTRY* GetPageTextEntry(const sPROJECT& project, int pageIndex, int language);
+PAVIMOMODEL_EXPORT sLANGTEXTENTRY* GetSpecialTextEntry(const sPROJECT& project, int specialIndex, int language);
 
 // The overlay table and the record of a special screen (index 0 to 8).
-sOVLTABLE* GetOverlayTable(const sPROJECT& project);
+PAVIMOMODEL_EXPORT sOVLTABLE* GetOverlayTable(const sPROJECT& project);
 sOVLREC* GetOverlayRecord(const sPROJECT& project, int specialIndex);
 
 // The place in a packed record that holds a layer's address (read and
 // written by copy: the records are packed). Empty where the image has no
 // place for it (no such page, screen or language entry).
-class LayerSlot {
+class PAVIMOMODEL_EXPORT LayerSlot {
 public:
     LayerSlot() = default;
     // The field at `offset` of a packed record.
@@ -47,16 +48,17 @@ private:
     BYTE* at_ = nullptr;
 };
 
-LayerSlot PageLayerSlot(const sPROJECT& project, LayerKind kind, int pageIndex, int language);
-LayerSlot SpecialPageLayerSlot(const sPROJECT& project, LayerKind kind, int specialIndex, int language);
+PAVIMOMODEL_EXPORT LayerSlot PageLayerSlot(const sPROJECT& project, LayerKind kind, int pageIndex, int language);
+PAVIMOMODEL_EXPORT LayerSlot SpecialPageLayerSlot(const sPROJECT& project, LayerKind kind, int specialIndex,
+                                                  int language);
 
 // The page's last used row in a language (language entry byte 0 with
 // several languages, else record byte 49).
-bool SetPageCellByte(const sPROJECT& project, int pageIndex, int language, BYTE value);
-int GetPageCellByte(const sPROJECT& project, int pageIndex, int language);
+PAVIMOMODEL_EXPORT bool SetPageCellByte(const sPROJECT& project, int pageIndex, int language, BYTE value);
+PAVIMOMODEL_EXPORT int GetPageCellByte(const sPROJECT& project, int pageIndex, int language);
 
 // First and last row of a special screen's area in a language.
-int GetSpecialPageFirstRow(const sPROJECT& project, int specialIndex, int language);
+PAVIMOMODEL_EXPORT int GetSpecialPageFirstRow(const sPROJECT& project, int specialIndex, int language);
 int GetSpecialPageLastRow(const sPROJECT& project, int specialIndex, int language);
 
 }  // namespace model
@@ -75,7 +77,7 @@ namespace model {
 // new zeroed tables for the pages and special screens; a copy with
 // duplicates of the source's layers; freed with its layers. False when
 // memory runs out (nothing is then left allocated).
-bool AllocLanguageRecord(sLANGREC& record, int pageCount, int specialCount);
+PAVIMOMODEL_EXPORT bool AllocLanguageRecord(sLANGREC& record, int pageCount, int specialCount);
 bool CopyLanguageRecord(sLANGREC& target, const sLANGREC& source, int pageCount, int specialCount);
 void FreeLanguageRecord(sLANGREC& record, int pageCount, int specialCount);
 // A copy of a packed layer block; 0 for none or when memory runs out.

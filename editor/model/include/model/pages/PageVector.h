@@ -13,6 +13,7 @@
 #include "model/pages/PageData.h"
 #include "modelservices/PageListHost.h"
 #include "sPROJECT.h"
+#include "pavimomodel_export.h"
 
 class CFontData;
 
@@ -25,11 +26,11 @@ namespace model {
 // Every language's page entries follow the records. False without change
 // when the index is out of range, when the last page would go, or when
 // memory runs out.
-bool InsertPageRecord(sPROJECT& project, int index);
-bool RemovePageRecord(sPROJECT& project, int index);
+PAVIMOMODEL_EXPORT bool InsertPageRecord(sPROJECT& project, int index);
+PAVIMOMODEL_EXPORT bool RemovePageRecord(sPROJECT& project, int index);
 // Takes the record at `from` out and puts it after the record that lay at
 // `to`.
-bool MovePageRecord(sPROJECT& project, int from, int to);
+PAVIMOMODEL_EXPORT bool MovePageRecord(sPROJECT& project, int from, int to);
 
 inline constexpr std::size_t kLongestPageName = 41;
 // A char-object item: the 9-byte cell-shape record its class reads and
@@ -43,7 +44,7 @@ inline constexpr WORD kPageItemListsFollow = 1;
 // Projects last saved by editor version 6.4.51 or older (or without a setup
 // block) keep their object extras in the legacy placement order. Versions
 // are compared as numbers: major, then minor, then build.
-bool UsesLegacyPlacementOrder(const sPROJECT& project);
+PAVIMOMODEL_EXPORT bool UsesLegacyPlacementOrder(const sPROJECT& project);
 
 #pragma pack(push, 1)
 struct sOBJECTEXTRA {
@@ -59,7 +60,7 @@ static_assert(sizeof(sOBJECTEXTRA) == 6);
 class CSpecialPageVector;
 class CTrendBufferVector;
 
-class CPageVector : public chunk_vector<CPageData> {
+class PAVIMOMODEL_EXPORT CPageVector : public chunk_vector<CPageData> {
 public:
     CPageVector() = default;
     CPageVector(const CPageVector&) = delete;

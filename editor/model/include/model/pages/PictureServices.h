@@ -9,6 +9,7 @@
 
 #include "modelservices/Geometry.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
@@ -18,7 +19,7 @@ class PanelDescription;
 // top byte; comparisons use the low 24 bits).
 using ColourTable = std::vector<DWORD>;
 
-class PictureServices {
+class PAVIMOMODEL_EXPORT PictureServices {
 public:
     virtual ~PictureServices() = default;
 
@@ -46,11 +47,11 @@ public:
     virtual HGLOBAL ChooseReducedDib(HGLOBAL dib, int targetBits, const PanelDescription& panel) const { return 0; }
 };
 
-const PictureServices& CurrentPictureServices();
+PAVIMOMODEL_EXPORT const PictureServices& CurrentPictureServices();
 // Whether the editor has installed its helpers (the stand-in answers otherwise).
-bool PictureServicesInstalled();
+PAVIMOMODEL_EXPORT bool PictureServicesInstalled();
 // Installs the helpers (null restores the stand-in); the caller keeps the
 // object alive while it is installed.
-void SetCurrentPictureServices(const PictureServices* services);
+PAVIMOMODEL_EXPORT void SetCurrentPictureServices(const PictureServices* services);
 
 }  // namespace model

@@ -9,6 +9,7 @@
 
 #include "model/pages/CharShapeData.h"
 #include "modelservices/PanelDescription.h"
+#include "pavimomodel_export.h"
 
 #define SHAPE_TYPE_RECTANGLE 2
 #define SHAPE_TYPE_OVAL 3
@@ -32,17 +33,17 @@
 namespace model {
 
 // Moves left and top out by t / 2 and right and bottom by the rest.
-Rect InflateRectByThickness(Rect r, int thickness);
-Rect DeflateRectByThickness(Rect r, int thickness);
+PAVIMOMODEL_EXPORT Rect InflateRectByThickness(Rect r, int thickness);
+PAVIMOMODEL_EXPORT Rect DeflateRectByThickness(Rect r, int thickness);
 // The frame characters of the line styles 128 to 135 (even: horizontal,
 // odd: vertical).
-const std::array<LineStyle, 8>& LineShapeStyles();
+PAVIMOMODEL_EXPORT const std::array<LineStyle, 8>& LineShapeStyles();
 
 }  // namespace model
 
 // The line, rectangle and oval kinds share the style switch and the panel
 // questions; the class tree keeps the cell recognition of CCharShapeData.
-class CLineData : public CCharShapeData {
+class PAVIMOMODEL_EXPORT CLineData : public CCharShapeData {
     DECLARE_SERIAL(CLineData)
 
 public:
@@ -106,7 +107,7 @@ protected:
     void ApplyLineDefaults();
 };
 
-class CCharLineData : public CLineData {
+class PAVIMOMODEL_EXPORT CCharLineData : public CLineData {
     DECLARE_SERIAL(CCharLineData)
 
 public:
@@ -119,7 +120,7 @@ private:
     void ApplyCharLineDefaults();
 };
 
-class CRectData : public CCharShapeData {
+class PAVIMOMODEL_EXPORT CRectData : public CCharShapeData {
     DECLARE_SERIAL(CRectData)
 
 public:
@@ -145,7 +146,7 @@ private:
     void ApplyRectDefaults();
 };
 
-class CCharRectData : public CRectData {
+class PAVIMOMODEL_EXPORT CCharRectData : public CRectData {
     DECLARE_SERIAL(CCharRectData)
 
 public:
@@ -157,7 +158,7 @@ private:
     void ApplyCharRectDefaults();
 };
 
-class COvalData : public CSVGDataChunk {
+class PAVIMOMODEL_EXPORT COvalData : public CSVGDataChunk {
     DECLARE_SERIAL(COvalData)
 
 public:
@@ -183,7 +184,7 @@ public:
 namespace model {
 // Sets record byte 42 and the kind code that goes with it: 33 for a pixel
 // shape on a pixel panel, 10 otherwise.
-void SetShapeStyle(CSVGDataChunk& shape, BYTE style);
+PAVIMOMODEL_EXPORT void SetShapeStyle(CSVGDataChunk& shape, BYTE style);
 // Minimum size of a rectangle or oval: twice the thickness, the snapping
 // grid, one cell for a cell shape.
 bool IsShapeSizeValid(const sOBHDR& record, const Rect& r, bool cells);

@@ -9,6 +9,7 @@
 #include "model/project/EditBuffer.h"
 #include "model/pages/PageVector.h"
 #include "sOVLREC.h"
+#include "pavimomodel_export.h"
 
 #define SPECIAL_SCREENS 9
 #define SYSTEM_SCREEN_START_ROW_COLOUR 10
@@ -16,7 +17,7 @@
 
 // The character cells of a special screen: its layers lie in the screen's
 // overlay record, or in the language's entry for the screen.
-class COverlayBuffer : public CEditBuffer {
+class PAVIMOMODEL_EXPORT COverlayBuffer : public CEditBuffer {
     DECLARE_DYNAMIC(COverlayBuffer)
 
 public:
@@ -29,7 +30,7 @@ public:
     void LoadArea(const sPROJECT& project);
 };
 
-class CSpecialPageData : public CPageData {
+class PAVIMOMODEL_EXPORT CSpecialPageData : public CPageData {
     DECLARE_DYNAMIC(CSpecialPageData)
 
 public:
@@ -65,7 +66,7 @@ private:
     CDEntryDataVector dataEntryPlaces_;
 };
 
-class CSpecialPageVector : public CPageVector {
+class PAVIMOMODEL_EXPORT CSpecialPageVector : public CPageVector {
 public:
     void RebindRecords() override;
     int GetPageCount() const override { return static_cast<int>(size()); }
@@ -86,9 +87,9 @@ namespace model {
 
 // A zero-filled overlay record with the defaults of its screen, entered in
 // the overlay table (created when missing); null when memory runs out.
-sOVLREC* CreateSpecialPage(sPROJECT& project, int typeCode);
+PAVIMOMODEL_EXPORT sOVLREC* CreateSpecialPage(sPROJECT& project, int typeCode);
 // The panel offers the old value, minimum and maximum on the data entry
 // screen ("ExtDataEntrySupport").
-bool HasExtendedDataEntry(const sPROJECT& project);
+PAVIMOMODEL_EXPORT bool HasExtendedDataEntry(const sPROJECT& project);
 
 }  // namespace model

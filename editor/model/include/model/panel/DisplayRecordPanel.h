@@ -3,10 +3,11 @@
 
 #include "modelservices/PanelDescription.h"
 #include "sDISPLAYREC.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
-class DisplayRecordPanel final : public PanelDescription {
+class PAVIMOMODEL_EXPORT DisplayRecordPanel final : public PanelDescription {
 public:
     // The record must outlive this view; it is read at every call.
     explicit DisplayRecordPanel(const sDISPLAYREC& record) : record_(record) {}

@@ -6,6 +6,7 @@
 
 #include "sDISPLAYREC.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace panelfiles {
 
@@ -34,15 +35,15 @@ inline constexpr WORD kDisplaySemiGraphics4 = 0x0200;
 
 // One display record per key of "Panel Model1" of the file. False, after
 // "Cannot find display definitions", when the section has no key.
-bool LoadPanelModels(const char* displaysFile);
+PAVIMOMODEL_EXPORT bool LoadPanelModels(const char* displaysFile);
 // One entry per key of "Touchscreens", then the touch grids of the displays
 // with a touch screen. False, after "Cannot find touchscreen definitions.",
 // when the section has no key.
-bool LoadTouchScreens(const char* displaysFile);
+PAVIMOMODEL_EXPORT bool LoadTouchScreens(const char* displaysFile);
 
 // The tables (empty before the start-up and after FreeDisplayTables).
-const std::vector<sDISPLAYREC>& PanelDisplays();
-const std::vector<TouchScreenEntry>& TouchScreens();
-void FreeDisplayTables();
+PAVIMOMODEL_EXPORT const std::vector<sDISPLAYREC>& PanelDisplays();
+PAVIMOMODEL_EXPORT const std::vector<TouchScreenEntry>& TouchScreens();
+PAVIMOMODEL_EXPORT void FreeDisplayTables();
 
 }  // namespace panelfiles

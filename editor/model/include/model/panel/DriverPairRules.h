@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
@@ -23,7 +24,7 @@ struct PairPanel {
 };
 
 // The current panel model's values.
-PairPanel CurrentPairPanel();
+PAVIMOMODEL_EXPORT PairPanel CurrentPairPanel();
 
 // The panel network kinds the network pair check knows; others pass.
 inline constexpr int kPairNetworkRs485 = 3;
@@ -31,24 +32,25 @@ inline constexpr int kPairNetworkUdp = 4;
 
 // The pair flag byte of a panel-side driver image; none when the image is
 // too short to hold it.
-std::optional<BYTE> DriverPairFlags(const std::vector<BYTE>& image);
+PAVIMOMODEL_EXPORT std::optional<BYTE> DriverPairFlags(const std::vector<BYTE>& image);
 
 // A TCA11 panel of firmware types 60 to 79 takes any pair: the drivers
 // need not even be looked at.
-bool PanelTakesAnyPair(const PairPanel& panel);
+PAVIMOMODEL_EXPORT bool PanelTakesAnyPair(const PairPanel& panel);
 
 // Two drivers as first and second protocol; false with the reason.
-bool CheckDoubleProtocolFlags(BYTE first, BYTE second, const PairPanel& panel, std::string& message);
+PAVIMOMODEL_EXPORT bool CheckDoubleProtocolFlags(BYTE first, BYTE second, const PairPanel& panel, std::string& message);
 
 // Two drivers beside a panel network of `networkKind` (kPairNetwork*),
 // `order` 1 or 2 the controller that comes first. The double-protocol
 // rules go first.
-bool CheckNetworkPairFlags(BYTE first, BYTE second, const PairPanel& panel, int networkKind, int order,
-                           std::string& message);
+PAVIMOMODEL_EXPORT bool CheckNetworkPairFlags(BYTE first, BYTE second, const PairPanel& panel, int networkKind,
+                                              int order, std::string& message);
 
 // Whether a network node can take both protocols of the project: a TCM
 // board user needs a panel that shares the board, and with the serial port
 // checked two RS485 users cannot share it.
-bool CheckNetworkControllerFlags(BYTE first, BYTE second, const PairPanel& panel, bool checkSerialPort);
+PAVIMOMODEL_EXPORT bool CheckNetworkControllerFlags(BYTE first, BYTE second, const PairPanel& panel,
+                                                    bool checkSerialPort);
 
 }  // namespace model

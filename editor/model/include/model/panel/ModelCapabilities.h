@@ -12,37 +12,38 @@
 
 #include "model/panel/PanelFile.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace panelfiles {
 
 using model::CPanelFile;
 
-bool GetPanelModelName(const CPanelFile& file, std::string& name);  // at most 63 characters
-bool GetPanelMfgCode(const CPanelFile& file, LONG& code);
-bool GetPanelTouchscreenSupport(const CPanelFile& file, LONG& value);
+PAVIMOMODEL_EXPORT bool GetPanelModelName(const CPanelFile& file, std::string& name);  // at most 63 characters
+PAVIMOMODEL_EXPORT bool GetPanelMfgCode(const CPanelFile& file, LONG& code);
+PAVIMOMODEL_EXPORT bool GetPanelTouchscreenSupport(const CPanelFile& file, LONG& value);
 
 // Support values: a plain 0 or 1, or for a capability the project can
 // switch, the default after ':'.
-bool GetPanelTrendSupport(const CPanelFile& file, LONG& value, int version);
+PAVIMOMODEL_EXPORT bool GetPanelTrendSupport(const CPanelFile& file, LONG& value, int version);
 bool GetPanelInstrumentSupport(const CPanelFile& file, LONG& value, int version);
 bool GetPanelMultiLanguageSupport(const CPanelFile& file, LONG& value, int version);
 bool GetPanelReportPrintoutSupport(const CPanelFile& file, LONG& value, int version);
-bool GetPanelNiceFontsSupport(const CPanelFile& file, LONG& value, int version);
+PAVIMOMODEL_EXPORT bool GetPanelNiceFontsSupport(const CPanelFile& file, LONG& value, int version);
 bool GetPanelTextObjectSupport(const CPanelFile& file, LONG& value, int version);
 bool GetPanelOOTCSupport(const CPanelFile& file, LONG& value, int version);
 bool GetPanelForthSupport(const CPanelFile& file, LONG& value, int version);
 bool GetPanelExtDataEntrySupport(const CPanelFile& file, LONG& value, int version);
 bool GetPanelScreenSaverSupport(const CPanelFile& file, LONG& value, int version);
-bool GetPanelGatewaySupport(const CPanelFile& file, LONG& value, int version);
+PAVIMOMODEL_EXPORT bool GetPanelGatewaySupport(const CPanelFile& file, LONG& value, int version);
 bool GetPanelObject256ColorSupport(const CPanelFile& file, LONG& value, int version);
 
-bool GetPanelMaxTrendBuffersOnPage(const CPanelFile& file, LONG& value, int version);
-bool GetPanelMaxTrendCurvesOnTrendWindows(const CPanelFile& file, LONG& value, int version);
+PAVIMOMODEL_EXPORT bool GetPanelMaxTrendBuffersOnPage(const CPanelFile& file, LONG& value, int version);
+PAVIMOMODEL_EXPORT bool GetPanelMaxTrendCurvesOnTrendWindows(const CPanelFile& file, LONG& value, int version);
 
 // Sizes in bytes ("32 kbyte" is 32768).
 bool GetPanelImSupport(const CPanelFile& file, LONG& bytes, int version);
-bool GetPanelRecipeSize(const CPanelFile& file, LONG& bytes, int version);
-bool GetPanelRecipeSizeNetwork(const CPanelFile& file, LONG& bytes, int version);
+PAVIMOMODEL_EXPORT bool GetPanelRecipeSize(const CPanelFile& file, LONG& bytes, int version);
+PAVIMOMODEL_EXPORT bool GetPanelRecipeSizeNetwork(const CPanelFile& file, LONG& bytes, int version);
 
 bool IsPanelVersionListed(const CPanelFile& file, int version);
 bool GetPanelPreviousVersion(const CPanelFile& file, int& version);
@@ -54,14 +55,14 @@ bool GetPanelMemoryType(const CPanelFile& file, LONG& type);
 
 // The colours of "Display"/"Colors" ("name";number|...:default): names
 // without their quotes; an item without ';' is a name with number 0.
-void GetPanelColorNames(const CPanelFile& file, std::vector<std::string>& names);
-bool HasPanelColorValue(const CPanelFile& file, LONG number);
+PAVIMOMODEL_EXPORT void GetPanelColorNames(const CPanelFile& file, std::vector<std::string>& names);
+PAVIMOMODEL_EXPORT bool HasPanelColorValue(const CPanelFile& file, LONG number);
 // The default colour's number, else 4 or 1 from the display type's
 // semigraphics; false when neither says.
-bool GetPanelColorMode(const CPanelFile& file, LONG& mode);
+PAVIMOMODEL_EXPORT bool GetPanelColorMode(const CPanelFile& file, LONG& mode);
 
 // The display type of the model.
-bool GetPanelNCode(const CPanelFile& file, LONG& value);
+PAVIMOMODEL_EXPORT bool GetPanelNCode(const CPanelFile& file, LONG& value);
 bool GetPanelRows(const CPanelFile& file, LONG& value);
 bool GetPanelColumns(const CPanelFile& file, LONG& value);
 bool GetPanelCharWidth(const CPanelFile& file, LONG& value);
@@ -70,7 +71,7 @@ bool GetPanelBargraphStart(const CPanelFile& file, LONG& value);
 bool GetPanelHighlight(const CPanelFile& file, LONG& value);
 bool GetPanelBlink(const CPanelFile& file, LONG& value);
 bool GetPanelReverse(const CPanelFile& file, LONG& value);
-bool GetPanelExtSemiGraphics(const CPanelFile& file, int item, LONG& value);
+PAVIMOMODEL_EXPORT bool GetPanelExtSemiGraphics(const CPanelFile& file, int item, LONG& value);
 bool GetPanelTouchGridColumns(const CPanelFile& file, LONG& value);
 bool GetPanelTouchGridRows(const CPanelFile& file, LONG& value);
 bool GetPanelTouchScreenType(const CPanelFile& file, LONG& value);

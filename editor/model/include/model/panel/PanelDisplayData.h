@@ -13,6 +13,7 @@
 #include "model/chunks/DataChunk.h"
 #include "sDISPLAYREC.h"
 #include "sMPIFEATURESET.h"
+#include "pavimomodel_export.h"
 
 class CTargetSetupData;
 
@@ -29,7 +30,7 @@ class CPanelFile;
 inline constexpr std::size_t kPanelModelCommandMenuAt = 124;
 inline constexpr BYTE kPanelModelCommandMenuBits = 0xFC;
 
-class CPanelDisplayData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CPanelDisplayData : public CDataChunk {
 public:
     CPanelDisplayData();
     CPanelDisplayData(const CPanelDisplayData& other);
@@ -105,13 +106,13 @@ namespace model {
 
 // The application's one current display record, shared by every reader of
 // the panel in use.
-sDISPLAYREC& CurrentDisplayRecord();
+PAVIMOMODEL_EXPORT sDISPLAYREC& CurrentDisplayRecord();
 // The current panel's firmware as major x 100 + minor (bytes 112 and 113).
-int CurrentPanelFirmware();
+PAVIMOMODEL_EXPORT int CurrentPanelFirmware();
 // The document's panel model chunk (attached to the current record); null
 // while no document has one.
-CPanelDisplayData* CurrentPanelModel();
-void SetCurrentPanelModel(CPanelDisplayData* chunk);
+PAVIMOMODEL_EXPORT CPanelDisplayData* CurrentPanelModel();
+PAVIMOMODEL_EXPORT void SetCurrentPanelModel(CPanelDisplayData* chunk);
 
 // Application limits that the model description sets for the editor's
 // bitmap and control code.
@@ -120,6 +121,6 @@ struct ApplicationLimits {
     LONG maxBitmapsIndexTable = 14208;
     LONG displayControls = 1;
 };
-ApplicationLimits& CurrentApplicationLimits();
+PAVIMOMODEL_EXPORT ApplicationLimits& CurrentApplicationLimits();
 
 }  // namespace model

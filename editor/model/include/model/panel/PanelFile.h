@@ -11,19 +11,20 @@
 #include <vector>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
 // The file names the readers use: DISPLAYS32.INI and Pavimo32.ini in the
 // program folder unless set (tests point them elsewhere).
-const std::string& DisplaysFileName();
-void SetDisplaysFileName(std::string name);
-const std::string& MainIniFileName();
-void SetMainIniFileName(std::string name);
+PAVIMOMODEL_EXPORT const std::string& DisplaysFileName();
+PAVIMOMODEL_EXPORT void SetDisplaysFileName(std::string name);
+PAVIMOMODEL_EXPORT const std::string& MainIniFileName();
+PAVIMOMODEL_EXPORT void SetMainIniFileName(std::string name);
 
 // A choice list "text;number|text;number|...:default" or a number list
 // "n|n|n:default": the items' numbers in order and the default index.
-struct NumberList {
+struct PAVIMOMODEL_EXPORT NumberList {
     std::vector<std::optional<LONG>> numbers;
     std::optional<int> defaultIndex;
     // Position of a number in the list, -1 when absent.
@@ -33,7 +34,7 @@ struct NumberList {
     // list is empty or the default index is at or past its end.
     std::optional<LONG> Default() const;
 };
-NumberList ParseNumberList(const std::string& text);
+PAVIMOMODEL_EXPORT NumberList ParseNumberList(const std::string& text);
 
 // Number lists of the display description file: numbers separated by ',' or
 // '.' form a group, groups are separated by ';'. `out` receives the group
@@ -41,19 +42,19 @@ NumberList ParseNumberList(const std::string& text);
 // `capacity` - 2 numbers fit, and reaching the capacity fails, as does a
 // number longer than 31 characters. `count`, when given, receives how many
 // numbers were stored.
-bool ParseRangeNumbers(const char* text, LONG* out, int capacity, int* count = nullptr);
+PAVIMOMODEL_EXPORT bool ParseRangeNumbers(const char* text, LONG* out, int capacity, int* count = nullptr);
 // Item `index` of a ','-separated list is a non-zero number; items past the
 // end are no.
 bool GetListItemFlag(const char* text, int index);
 // "red,green,blue"; missing numbers are 0.
 std::array<LONG, 3> ParseColorTriple(const char* text);
 // The key names of a section, as far as a list of `size` bytes holds them.
-std::vector<std::string> ProfileKeyNames(const char* section, const std::string& file, DWORD size);
+PAVIMOMODEL_EXPORT std::vector<std::string> ProfileKeyNames(const char* section, const std::string& file, DWORD size);
 // "DTYPE<type>" and "TS<type>".
 std::string FormatDisplayTypeSection(int displayType);
 std::string FormatTouchScreenKey(int touchType);
 
-class CDisplaysFile {
+class PAVIMOMODEL_EXPORT CDisplaysFile {
 public:
     // The display type's touch screen comes from "TSType" of its section
     // unless `touchType` names one (a model file's own "TouchScreenType").
@@ -105,7 +106,7 @@ private:
     LONG touchType_ = -1;
 };
 
-class CPanelFile {
+class PAVIMOMODEL_EXPORT CPanelFile {
 public:
     // Version sections of the firmware parts of a model file.
     static constexpr int kModel = -1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace panelfiles {
 
@@ -44,7 +45,7 @@ inline constexpr int kModelFoundByTests = -1;  // by the further tests
 inline constexpr int kModelFirstOfSeveral = -2;
 inline constexpr int kModelNotFound = 0;
 
-class CPanelMap {
+class PAVIMOMODEL_EXPORT CPanelMap {
 public:
     // Lists the model files of the folder; true when at least one is listed.
     bool Load(const std::string& folder);
@@ -88,18 +89,18 @@ private:
 };
 
 // "Panels" in the program folder.
-std::string ModelFolder();
+PAVIMOMODEL_EXPORT std::string ModelFolder();
 // The generic model file of a folder.
-std::string GenericModelFile(const std::string& folder);
+PAVIMOMODEL_EXPORT std::string GenericModelFile(const std::string& folder);
 
 // The file of the first listed model with the model code, else the generic
 // model file when the folder has one; empty when neither is there.
-std::string FindModelFileByCode(int modelCode, const std::string& folder = {});
+PAVIMOMODEL_EXPORT std::string FindModelFileByCode(int modelCode, const std::string& folder = {});
 
 // Finds the model file of a panel in the folder (the model folder when
 // empty). `path` is the generic file unless a model is found; 0 when none.
-int FindPanelModelFile(const PanelQuery& query, std::string& path, const std::string& folder = {});
+PAVIMOMODEL_EXPORT int FindPanelModelFile(const PanelQuery& query, std::string& path, const std::string& folder = {});
 // "MfgCode" of the generic model file (-1 normally); 30583 when it has none.
-int GetGenericPanelMfgCode(std::string* path = nullptr, const std::string& folder = {});
+PAVIMOMODEL_EXPORT int GetGenericPanelMfgCode(std::string* path = nullptr, const std::string& folder = {});
 
 }  // namespace panelfiles

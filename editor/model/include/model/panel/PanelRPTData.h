@@ -9,6 +9,7 @@
 
 #include "model/chunks/DataChunk.h"
 #include "sPASSTHROUGH.h"
+#include "pavimomodel_export.h"
 
 #define PANEL_RPT_SIGNATURE 0x50520054u
 
@@ -16,7 +17,7 @@ namespace model {
 class CPanelFile;
 }
 
-class CPanelRPTData : public CSettingChunk {
+class PAVIMOMODEL_EXPORT CPanelRPTData : public CSettingChunk {
     DECLARE_DYNCREATE(CPanelRPTData)
 
 public:

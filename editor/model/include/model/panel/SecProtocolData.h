@@ -15,6 +15,7 @@
 #include "sSPROTINFO.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class ProtocolDriver;
@@ -58,7 +59,7 @@ static_assert(sizeof(sDRIVERBANKHEADER) == 17);
 #define PAIR_NETWORK_RS485 1
 #define PAIR_NETWORK_UDP 2
 
-class CSecProtocolData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CSecProtocolData : public CDataChunk {
 public:
     CSecProtocolData() = default;
     CSecProtocolData(const CSecProtocolData& other);
@@ -100,13 +101,13 @@ public:
 namespace model {
 
 // The current panel model allows two protocols.
-bool PanelHasDoubleProtocol();
+PAVIMOMODEL_EXPORT bool PanelHasDoubleProtocol();
 // Merges two panel-side driver images: every bank header of each part is
 // the part's first header with the total bank count. Empty when an image is
 // too short for its header or names more banks than it holds.
-std::vector<BYTE> MergeDriverImages(const std::vector<BYTE>& first, const std::vector<BYTE>& second);
+PAVIMOMODEL_EXPORT std::vector<BYTE> MergeDriverImages(const std::vector<BYTE>& first, const std::vector<BYTE>& second);
 // The document's second-protocol chunk; null while no document has one.
-CSecProtocolData* CurrentSecProtocol();
-void SetCurrentSecProtocol(CSecProtocolData* chunk);
+PAVIMOMODEL_EXPORT CSecProtocolData* CurrentSecProtocol();
+PAVIMOMODEL_EXPORT void SetCurrentSecProtocol(CSecProtocolData* chunk);
 
 }  // namespace model

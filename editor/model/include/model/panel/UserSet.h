@@ -7,10 +7,11 @@
 #include <string>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace panelfiles {
 
-class CUserSet {
+class PAVIMOMODEL_EXPORT CUserSet {
 public:
     // The file of the model folder, or of `folder` when given.
     explicit CUserSet(int displayType, const std::string& folder = {});

@@ -9,8 +9,9 @@
 
 #include "model/chunks/ObDataChunk.h"
 #include "sOVLREC.h"
+#include "pavimomodel_export.h"
 
-class CDEntryData : public CObDataChunk {
+class PAVIMOMODEL_EXPORT CDEntryData : public CObDataChunk {
     DECLARE_DYNCREATE(CDEntryData)
 
 public:
@@ -57,7 +58,7 @@ private:
 };
 
 // The four places of the data entry screen, in kind order 1 to 4.
-class CDEntryDataVector {
+class PAVIMOMODEL_EXPORT CDEntryDataVector {
 public:
     static constexpr int kPlaces = 4;
 

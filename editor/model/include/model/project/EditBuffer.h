@@ -15,6 +15,7 @@
 #include "model/project/TypeTags.h"
 #include "sBITMAPTABLE.h"
 #include "tagFIELDREC.h"
+#include "pavimomodel_export.h"
 
 class CFontData;
 
@@ -28,19 +29,19 @@ inline constexpr DWORD kWorkBufferBytes = kWorkCells * sizeof(EditCell);  // 777
 
 // The shared work buffer: allocated when a project is created or opened
 // (an earlier one is freed first), freed when it is closed.
-void AllocWorkBuffer();
-void FreeWorkBuffer();
+PAVIMOMODEL_EXPORT void AllocWorkBuffer();
+PAVIMOMODEL_EXPORT void FreeWorkBuffer();
 
 // The blank cell: an ordinary space with the default colours.
-EditCell BlankCell();
+PAVIMOMODEL_EXPORT EditCell BlankCell();
 
 // Turns the cells under data fields (other than attribute fields) of a grid
 // of `columns` cells a row into field cells; cells outside the grid are
 // left alone.
-void MarkFieldCells(std::span<EditCell> cells, int columns, std::span<const tagFIELDREC> fields);
+PAVIMOMODEL_EXPORT void MarkFieldCells(std::span<EditCell> cells, int columns, std::span<const tagFIELDREC> fields);
 }  // namespace model
 
-class CEditBuffer : public CDataChunk {
+class PAVIMOMODEL_EXPORT CEditBuffer : public CDataChunk {
     DECLARE_DYNAMIC(CEditBuffer)
 
 public:

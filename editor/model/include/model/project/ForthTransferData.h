@@ -8,8 +8,9 @@
 #include "model/chunks/DataChunk.h"
 #include "sFORTHTRANSFER.h"
 #include "sPROJECT.h"
+#include "pavimomodel_export.h"
 
-class CForthTransferData : public CSettingChunk {
+class PAVIMOMODEL_EXPORT CForthTransferData : public CSettingChunk {
     DECLARE_DYNAMIC(CForthTransferData)
 
 public:

@@ -7,6 +7,7 @@
 #include "model/chunks/ObDataChunkVector.h"
 #include "model/chunks/SVGDataChunk.h"
 #include "modelservices/ObjectGroup.h"
+#include "pavimomodel_export.h"
 
 #define GROUP_DRAWING_LEVEL 11
 #define GROUP_CELL_RECORD_KIND 7
@@ -14,7 +15,7 @@
 // Group numbers are one record byte.
 #define GROUP_HIGHEST_NUMBER 255
 
-class CGroupData : public CSVGDataChunk, public model::ObjectGroup {
+class PAVIMOMODEL_EXPORT CGroupData : public CSVGDataChunk, public model::ObjectGroup {
     DECLARE_DYNAMIC(CGroupData)
 
 public:

@@ -11,6 +11,7 @@
 
 #include "uPLCADR.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 class CTagVector;
 
@@ -28,7 +29,7 @@ struct LegacyReferenceSet {
     std::vector<uPLCADR*> project;
 };
 
-class CLegacyTags {
+class PAVIMOMODEL_EXPORT CLegacyTags {
 public:
     virtual ~CLegacyTags() = default;
 

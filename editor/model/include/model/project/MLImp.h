@@ -17,13 +17,14 @@
 #include "modelservices/ObjectFont.h"
 #include "sLANGREC.h"
 #include "sPROJECT.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 // The code page of a character set byte; 0 for character sets without one.
-UINT CharsetToCodePage(BYTE charSet);
+PAVIMOMODEL_EXPORT UINT CharsetToCodePage(BYTE charSet);
 }  // namespace model
 
-class CMLImp : public CDataChunk {
+class PAVIMOMODEL_EXPORT CMLImp : public CDataChunk {
     DECLARE_DYNAMIC(CMLImp)
 
 public:
@@ -84,7 +85,7 @@ private:
     int languageCount_ = 1;
 };
 
-class CEnhMLImp : public CMLImp {
+class PAVIMOMODEL_EXPORT CEnhMLImp : public CMLImp {
     DECLARE_DYNAMIC(CEnhMLImp)
 
 public:

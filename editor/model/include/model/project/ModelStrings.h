@@ -4,10 +4,11 @@
 #include <string>
 
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
 // The text of a string id of the model's string table; empty when missing.
-std::string LoadModelString(UINT id);
+PAVIMOMODEL_EXPORT std::string LoadModelString(UINT id);
 
 }  // namespace model

@@ -14,12 +14,13 @@
 #include "sTAGFOLDER.h"
 #include "uPLCADR.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 struct sPROJECT;
 
 class CTagVector;
 
-class COldTagFolder : public CLegacyTags {
+class PAVIMOMODEL_EXPORT COldTagFolder : public CLegacyTags {
 public:
     // A project tag: its full name ("group.tag") and controller reference.
     struct Tag {

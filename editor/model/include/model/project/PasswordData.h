@@ -12,6 +12,7 @@
 #include "sDISPLAYREC.h"
 #include "sPASSWORDHEADER.h"
 #include "sPASSWORDREC.h"
+#include "pavimomodel_export.h"
 
 #define PASSWORD_RECORD_SIGNATURE 0x50570045u
 #define PASSWORD_SET_SIGNATURE 0x50570041u
@@ -23,7 +24,7 @@
 #define IDS_PASSWORD_TWO_LOGINS 59464
 #define IDS_PASSWORD_IDENTICAL 59465
 
-class CPasswordRecord : public CDataChunk {
+class PAVIMOMODEL_EXPORT CPasswordRecord : public CDataChunk {
     DECLARE_DYNCREATE(CPasswordRecord)
 
 public:
@@ -48,7 +49,7 @@ private:
     sPASSWORDREC record_{};
 };
 
-class CPasswordData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CPasswordData : public CDataChunk {
     DECLARE_DYNCREATE(CPasswordData)
 
 public:

@@ -8,8 +8,9 @@
 #include "sPAGEREC.h"
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
+#include "pavimomodel_export.h"
 
-class CProjectData {
+class PAVIMOMODEL_EXPORT CProjectData {
 public:
     CProjectData() = default;
     explicit CProjectData(sPROJECT* project) : project_(project) {}

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "modelservices/Geometry.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
-class Region {
+class PAVIMOMODEL_EXPORT Region {
 public:
     Region() = default;
     explicit Region(const Rect& rect) { SetRect(rect); }

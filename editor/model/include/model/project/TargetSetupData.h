@@ -13,6 +13,7 @@
 
 #include "model/chunks/DataChunk.h"
 #include "sTARGSETUP.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class CPanelFile;
@@ -23,7 +24,7 @@ class CPanelFile;
 // Bytes of the extension the chunk carries.
 #define TARGET_SETUP_EXTENSION_CARRIED 3
 
-class CTargetSetupData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CTargetSetupData : public CDataChunk {
 public:
     CTargetSetupData();
     CTargetSetupData(const CTargetSetupData& other);
@@ -79,8 +80,8 @@ BYTE MemoryCardCode(LONG memory);
 // Size in bytes of the panel-side protocol drivers of the current project,
 // which the project memory leaves room for; the transfer code installs it
 // (0 without one).
-void SetPanelDriverSizeSource(std::function<DWORD()> source);
-DWORD PanelDriverSize();
+PAVIMOMODEL_EXPORT void SetPanelDriverSizeSource(std::function<DWORD()> source);
+PAVIMOMODEL_EXPORT DWORD PanelDriverSize();
 
 // How a caller reads the main INI file's printer and format keys: nothing
 // where it takes a key as not given. The new project image and the target
@@ -94,6 +95,6 @@ struct PrinterIniReader {
 // The date and time formats, printer type, page size, line feeds and
 // protocol a new project takes from the main INI file; a 0-or-1 switch
 // with any other value keeps its bits.
-void ApplyPrinterAndFormatIniDefaults(sTARGSETUP& record, const PrinterIniReader& ini);
+PAVIMOMODEL_EXPORT void ApplyPrinterAndFormatIniDefaults(sTARGSETUP& record, const PrinterIniReader& ini);
 
 }  // namespace model

@@ -10,6 +10,7 @@
 #include "afx/CString.h"
 #include "sTFRJOB.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 struct sPROJECT;
 
@@ -28,7 +29,7 @@ inline constexpr int kTransferModeCompatible = 1;
 inline constexpr int kTransferModeStandard = 2;
 
 // One transfer job: its packed job record and its name.
-class CPlc2PlcJob {
+class PAVIMOMODEL_EXPORT CPlc2PlcJob {
 public:
     static constexpr std::size_t kRecordSize = 288;
 
@@ -85,10 +86,10 @@ struct TransferConversions {
     std::vector<BYTE> source;
     std::vector<BYTE> destination;
 };
-TransferConversions ComputeTransferConversions(const std::array<BYTE, 2>& source,
-                                               const std::array<BYTE, 2>& destination);
+PAVIMOMODEL_EXPORT TransferConversions ComputeTransferConversions(const std::array<BYTE, 2>& source,
+        const std::array<BYTE, 2>& destination);
 
-class CTransferPlcData {
+class PAVIMOMODEL_EXPORT CTransferPlcData {
 public:
     int GetJobCount() const { return static_cast<int>(jobs_.size()); }
     // The job at a 1-based position; null outside the list.

@@ -11,6 +11,7 @@
 
 #include "model/chunks/ObDataChunk.h"
 #include "model/project/TypeTags.h"
+#include "pavimomodel_export.h"
 
 #define VIDEO_RECORD_SIZE 233
 #define VIDEO_KIND_CODE 36
@@ -50,7 +51,7 @@ enum VideoName {
 };
 }  // namespace model
 
-class CVideoInputData : public CObDataChunk {
+class PAVIMOMODEL_EXPORT CVideoInputData : public CObDataChunk {
     DECLARE_DYNCREATE(CVideoInputData)
 
 public:

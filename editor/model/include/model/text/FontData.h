@@ -19,6 +19,7 @@
 #include "model/project/TypeTags.h"
 #include "modelservices/Geometry.h"
 #include "sPROJECT.h"
+#include "pavimomodel_export.h"
 
 #define FONT_FIRST_BLOCK_CODE 127
 #define FONT_GLYPHS 256
@@ -49,11 +50,11 @@ public:
     virtual bool RenderGlyph(HGLOBAL font, BYTE code, int height, int rowBytes, bool lightOnDark,
                              std::vector<BYTE>& rows) = 0;
 };
-void SetGlyphRenderer(GlyphRenderer* renderer);
+PAVIMOMODEL_EXPORT void SetGlyphRenderer(GlyphRenderer* renderer);
 
 }  // namespace model
 
-class CFontData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CFontData : public CDataChunk {
     DECLARE_DYNAMIC(CFontData)
 
 public:

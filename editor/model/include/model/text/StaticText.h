@@ -19,6 +19,7 @@
 #include "model/text/StaticTextRecord.h"
 #include "model/project/TypeTags.h"
 #include "modelservices/ObjectFont.h"
+#include "pavimomodel_export.h"
 
 class CTextBoxData;
 
@@ -45,11 +46,11 @@ struct UsedCharacterTable {
 };
 
 // The default TrueType font: "Arial", height 16, weight 400, antialiased.
-LogFontBytes DefaultTrueTypeFont();
+PAVIMOMODEL_EXPORT LogFontBytes DefaultTrueTypeFont();
 
 }  // namespace model
 
-class CStaticText : public CObDataChunk {
+class PAVIMOMODEL_EXPORT CStaticText : public CObDataChunk {
     DECLARE_SERIAL(CStaticText)
 
 public:
@@ -175,7 +176,7 @@ private:
     int createdFromCells_ = 0;
 };
 
-class CTTFText : public CStaticText {
+class PAVIMOMODEL_EXPORT CTTFText : public CStaticText {
     DECLARE_SERIAL(CTTFText)
 
 public:

@@ -11,6 +11,7 @@
 
 #include "sTEXTBOXREC.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 #define STATIC_TEXT_RECORD_SIZE 515
 #define STATIC_TEXT_SHORT_RECORD_SIZE 188
@@ -46,6 +47,6 @@ namespace model {
 // Frees the line blocks of a static-text record and, in a record long
 // enough to be a TrueType one, its 128 language texts; every pointer
 // becomes 0. Shorter records hold nothing to free.
-void ReleaseTextRecord(std::span<BYTE> record);
+PAVIMOMODEL_EXPORT void ReleaseTextRecord(std::span<BYTE> record);
 
 }  // namespace model

@@ -11,10 +11,11 @@
 #include "model/project/EditBuffer.h"
 #include "model/text/StaticText.h"
 #include "sOBLISTREC.h"
+#include "pavimomodel_export.h"
 
 class CTouchCellVector;
 
-class CStaticTextVector : public ob_chunk_vector<CStaticText> {
+class PAVIMOMODEL_EXPORT CStaticTextVector : public ob_chunk_vector<CStaticText> {
 public:
     CStaticTextVector() = default;
     CStaticTextVector(const CStaticTextVector&) = delete;

@@ -12,12 +12,13 @@
 
 #include "sTTFREC.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 #define TTF_LOGFONT_SIZE 60
 
 class CArchive;
 
-class CTTFData {
+class PAVIMOMODEL_EXPORT CTTFData {
 public:
     CTTFData() = default;
     virtual ~CTTFData() = default;
@@ -64,13 +65,13 @@ public:
     virtual ~TrueTypeFileLookup() = default;
     virtual std::string FileOf(const std::string& face, LONG weight, bool italic) const = 0;
 };
-void SetTrueTypeFileLookup(const TrueTypeFileLookup* lookup);
+PAVIMOMODEL_EXPORT void SetTrueTypeFileLookup(const TrueTypeFileLookup* lookup);
 
 }  // namespace model
 
 // The document's TrueType font table: descriptions referred to by a 1-based
 // index.
-class CTTFTable {
+class PAVIMOMODEL_EXPORT CTTFTable {
 public:
     // The index of an equal entry, else of an appended copy.
     DWORD FindOrAdd(const CTTFData& font);

@@ -9,8 +9,9 @@
 #include "modelservices/Geometry.h"
 #include "modelservices/ObjectFont.h"
 #include "modelservices/TextDevice.h"
+#include "pavimomodel_export.h"
 
-class CTextOutUtil {
+class PAVIMOMODEL_EXPORT CTextOutUtil {
 public:
     CTextOutUtil(std::string text, const model::Rect& rect, const model::LogFontBytes& font);
     virtual ~CTextOutUtil() = default;

@@ -8,8 +8,9 @@
 #include "model/touch/TouchCellData.h"
 #include "sBITMAPENTRY.h"
 #include "sBITMAPTCREC.h"
+#include "pavimomodel_export.h"
 
-class CBitmapTCData : public CTouchCellData {
+class PAVIMOMODEL_EXPORT CBitmapTCData : public CTouchCellData {
     DECLARE_SERIAL(CBitmapTCData)
 
 public:

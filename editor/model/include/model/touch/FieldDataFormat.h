@@ -5,6 +5,7 @@
 
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
@@ -12,12 +13,12 @@ namespace model {
 // false when no driver or not all its exports are found. On projects that
 // use extended addressing the work record is marked with the field's
 // protocol and address option first.
-bool QueryFieldDataFormat(const sPROJECT& project, BYTE& format, BYTE& dataClass, tagFIELDREC& field,
-                          uPLCADR& addressWork);
+PAVIMOMODEL_EXPORT bool QueryFieldDataFormat(const sPROJECT& project, BYTE& format, BYTE& dataClass, tagFIELDREC& field,
+                                             uPLCADR& addressWork);
 // Bytes per sample: 2 for formats 2 and 130, 4 for 3 and 131, else 1 (also
 // when the query fails).
-int GetDataTypeByteSize(tagFIELDREC& field);
+PAVIMOMODEL_EXPORT int GetDataTypeByteSize(tagFIELDREC& field);
 // Format 3 or 131 of class 3.
-bool IsDataFormatKind3(tagFIELDREC& field);
+PAVIMOMODEL_EXPORT bool IsDataFormatKind3(tagFIELDREC& field);
 
 }  // namespace model

@@ -10,8 +10,9 @@
 #include "model/fields/RefField.h"
 #include "model/touch/TouchButtonData.h"
 #include "sILLUMTOUCHREC.h"
+#include "pavimomodel_export.h"
 
-class CIllumTouchCellData : public CTouchButtonData {
+class PAVIMOMODEL_EXPORT CIllumTouchCellData : public CTouchButtonData {
     DECLARE_SERIAL(CIllumTouchCellData)
 
 public:

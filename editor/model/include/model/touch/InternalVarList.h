@@ -10,12 +10,13 @@
 
 #include "model/chunks/DataChunk.h"
 #include "sINTVARBLOCK.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class PanelDescription;
 }
 
-class CInternalVarList : public CDataChunk {
+class PAVIMOMODEL_EXPORT CInternalVarList : public CDataChunk {
 public:
     // Names are taken through a 260-character buffer: longer ones are cut.
     static constexpr std::size_t kMaxNameLength = 259;

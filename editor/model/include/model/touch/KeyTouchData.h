@@ -6,8 +6,9 @@
 
 #include "model/touch/TouchButtonData.h"
 #include "sKEYTOUCHREC.h"
+#include "pavimomodel_export.h"
 
-class CKeyTouchData : public CTouchButtonData {
+class PAVIMOMODEL_EXPORT CKeyTouchData : public CTouchButtonData {
 public:
     ~CKeyTouchData() override;
 
@@ -35,7 +36,7 @@ private:
     sKEYTOUCHREC record_{};
 };
 
-class CFuncTouchCellData : public CKeyTouchData {
+class PAVIMOMODEL_EXPORT CFuncTouchCellData : public CKeyTouchData {
     DECLARE_SERIAL(CFuncTouchCellData)
 
 public:
@@ -49,7 +50,7 @@ protected:
     BYTE KindCode() const override { return model::kTouchPanelKey; }
 };
 
-class CAsciiTouchCellData : public CKeyTouchData {
+class PAVIMOMODEL_EXPORT CAsciiTouchCellData : public CKeyTouchData {
     DECLARE_SERIAL(CAsciiTouchCellData)
 
 public:
@@ -64,5 +65,5 @@ protected:
 
 namespace model {
 // The string id of a panel key's name; 0xFFFF for a code without a name.
-UINT GetPanelKeyNameId(WORD code);
+PAVIMOMODEL_EXPORT UINT GetPanelKeyNameId(WORD code);
 }  // namespace model

@@ -10,8 +10,9 @@
 #include "model/fields/RefField.h"
 #include "model/touch/TouchButtonData.h"
 #include "sLIGHTTOUCHREC.h"
+#include "pavimomodel_export.h"
 
-class CLightTouchCellData : public CTouchButtonData {
+class PAVIMOMODEL_EXPORT CLightTouchCellData : public CTouchButtonData {
     DECLARE_SERIAL(CLightTouchCellData)
 
 public:

@@ -12,6 +12,7 @@
 #include "model/fields/RefField.h"
 #include "model/touch/TouchCellData.h"
 #include "sMETERREC.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class TagChangeRecord;
@@ -19,7 +20,7 @@ class TagChangeRecord;
 class CPageData;
 class CTagVector;
 
-class CMeterInstrumentData : public CTouchCellData {
+class PAVIMOMODEL_EXPORT CMeterInstrumentData : public CTouchCellData {
     DECLARE_SERIAL(CMeterInstrumentData)
 
 public:

@@ -16,6 +16,7 @@
 #include "model/touch/TouchCellData.h"
 #include "sBITMAPTABLE.h"
 #include "sOLDTOUCHREC.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class TagChangeRecord;
@@ -27,7 +28,7 @@ class CMacroKeyDataVector;
 // While one lives, generic buttons read from an archive that know no
 // key-macro list yet file their macros in the given list: the list of the
 // page they are pasted or dropped on. Scopes nest.
-class CArchiveKeyListScope {
+class PAVIMOMODEL_EXPORT CArchiveKeyListScope {
 public:
     explicit CArchiveKeyListScope(CMacroKeyDataVector* list);
     ~CArchiveKeyListScope();
@@ -40,7 +41,7 @@ private:
     CMacroKeyDataVector* previous_;
 };
 
-class COldTouchCellData : public CTouchCellData {
+class PAVIMOMODEL_EXPORT COldTouchCellData : public CTouchCellData {
     DECLARE_SERIAL(COldTouchCellData)
 
 public:

@@ -7,19 +7,20 @@
 
 #include "model/panel/PanelFile.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
-bool GetPanelMaxTrendWindowsOnPage(const CPanelFile& file, LONG& value, int firmwareVersion);
-bool GetPanelMaxTrendCurvesOnPage(const CPanelFile& file, LONG& value, int firmwareVersion);
+PAVIMOMODEL_EXPORT bool GetPanelMaxTrendWindowsOnPage(const CPanelFile& file, LONG& value, int firmwareVersion);
+PAVIMOMODEL_EXPORT bool GetPanelMaxTrendCurvesOnPage(const CPanelFile& file, LONG& value, int firmwareVersion);
 bool GetPanelMaxInstrumentsOnPage(const CPanelFile& file, LONG& value, int firmwareVersion);
-bool GetPanelMaxTrendBuffersOnPage(const CPanelFile& file, LONG& value, int firmwareVersion);
-bool GetPanelMaxTrendCurvesOnTrendWindows(const CPanelFile& file, LONG& value, int firmwareVersion);
-bool GetPanelMemoryForTrends(const CPanelFile& file, LONG& value, int firmwareVersion);
+PAVIMOMODEL_EXPORT bool GetPanelMaxTrendBuffersOnPage(const CPanelFile& file, LONG& value, int firmwareVersion);
+PAVIMOMODEL_EXPORT bool GetPanelMaxTrendCurvesOnTrendWindows(const CPanelFile& file, LONG& value, int firmwareVersion);
+PAVIMOMODEL_EXPORT bool GetPanelMemoryForTrends(const CPanelFile& file, LONG& value, int firmwareVersion);
 
 // The same for the current panel model and its display record's firmware;
 // none without a model file or without the key.
 using PanelLimitReader = bool (*)(const CPanelFile&, LONG&, int);
-std::optional<LONG> CurrentPanelLimit(PanelLimitReader reader);
+PAVIMOMODEL_EXPORT std::optional<LONG> CurrentPanelLimit(PanelLimitReader reader);
 
 }  // namespace model

@@ -9,6 +9,7 @@
 #include "model/fields/RefField.h"
 #include "model/touch/TouchButtonData.h"
 #include "sPUSHTOUCHREC.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 // Gives a touch object's reference the field defaults of a touch variable:
@@ -19,7 +20,7 @@ void SetTouchVariableDefaults(tagFIELDREC& field);
 void ClearFieldRecordBlocks(tagFIELDREC& field);
 }  // namespace model
 
-class CPushTouchCellData : public CTouchButtonData {
+class PAVIMOMODEL_EXPORT CPushTouchCellData : public CTouchButtonData {
     DECLARE_SERIAL(CPushTouchCellData)
 
 public:

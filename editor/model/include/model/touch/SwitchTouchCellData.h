@@ -14,10 +14,11 @@
 #include "model/fields/RefField.h"
 #include "model/touch/TouchButtonData.h"
 #include "sSWITCHTOUCHREC.h"
+#include "pavimomodel_export.h"
 
 class CLightMLStringBasic;
 
-class CSwitchTouchCellData : public CTouchButtonData {
+class PAVIMOMODEL_EXPORT CSwitchTouchCellData : public CTouchButtonData {
     DECLARE_SERIAL(CSwitchTouchCellData)
 
 public:

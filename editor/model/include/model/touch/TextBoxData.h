@@ -5,8 +5,9 @@
 
 #include "model/touch/TouchCellData.h"
 #include "sTEXTBOXREC.h"
+#include "pavimomodel_export.h"
 
-class CTextBoxData : public CTouchCellData {
+class PAVIMOMODEL_EXPORT CTextBoxData : public CTouchCellData {
     DECLARE_SERIAL(CTextBoxData)
 
 public:

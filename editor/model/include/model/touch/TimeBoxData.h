@@ -7,8 +7,9 @@
 
 #include "model/touch/TouchCellData.h"
 #include "sTIMEBOXREC.h"
+#include "pavimomodel_export.h"
 
-class CTimeBoxData : public CTouchCellData {
+class PAVIMOMODEL_EXPORT CTimeBoxData : public CTouchCellData {
     DECLARE_SERIAL(CTimeBoxData)
 
 public:

@@ -11,10 +11,11 @@
 
 #include "model/touch/TouchButtonTail.h"
 #include "model/touch/TouchCellData.h"
+#include "pavimomodel_export.h"
 
 class CRefField;
 
-class CTouchButtonData : public CTouchCellData {
+class PAVIMOMODEL_EXPORT CTouchButtonData : public CTouchCellData {
 public:
     ~CTouchButtonData() override;
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "sTOUCHREC.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
@@ -19,10 +20,10 @@ struct TouchTailLayout {
 };
 
 // The tail of a button kind (0 to 5); null for any other kind.
-const TouchTailLayout* GetTouchTailLayout(int kind);
+PAVIMOMODEL_EXPORT const TouchTailLayout* GetTouchTailLayout(int kind);
 
-VADDR GetTailEntry(const sTOUCHREC& record, UINT arrayOffset, int state);
-void SetTailEntry(sTOUCHREC& record, UINT arrayOffset, int state, VADDR value);
+PAVIMOMODEL_EXPORT VADDR GetTailEntry(const sTOUCHREC& record, UINT arrayOffset, int state);
+PAVIMOMODEL_EXPORT void SetTailEntry(sTOUCHREC& record, UINT arrayOffset, int state, VADDR value);
 
 // Release routines: the text at 260 and every block of the per-state
 // arrays, each entry cleared. All slots are released, also those at and
@@ -30,7 +31,7 @@ void SetTailEntry(sTOUCHREC& record, UINT arrayOffset, int state, VADDR value);
 // record owns. The record block itself stays the caller's.
 void FreePanelKeyRecord(sTOUCHREC& record);
 void FreeAsciiKeyRecord(sTOUCHREC& record);
-void FreePushButtonRecord(sTOUCHREC& record);
+PAVIMOMODEL_EXPORT void FreePushButtonRecord(sTOUCHREC& record);
 void FreeIllumButtonRecord(sTOUCHREC& record);
 void FreeSwitchRecord(sTOUCHREC& record);
 void FreeLightRecord(sTOUCHREC& record);

@@ -18,13 +18,14 @@
 #include "model/touch/TouchKinds.h"
 #include "sBITMAPTABLE.h"
 #include "sTOUCHREC.h"
+#include "pavimomodel_export.h"
 
 class CLightMLStringBasic;
 class CMacroKeyData;
 class CRefField;
 class CTagVector;
 
-class CTouchCellData : public CObDataChunk {
+class PAVIMOMODEL_EXPORT CTouchCellData : public CObDataChunk {
     DECLARE_DYNAMIC(CTouchCellData)
 
 public:

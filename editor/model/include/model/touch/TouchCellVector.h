@@ -6,10 +6,11 @@
 
 #include "model/chunks/ChunkVector.h"
 #include "model/chunks/ObDataChunk.h"
+#include "pavimomodel_export.h"
 
 #define TOUCH_LIST_TAG 0x54530047u
 
-class CTouchCellVector : public ob_chunk_vector<CObDataChunk> {
+class PAVIMOMODEL_EXPORT CTouchCellVector : public ob_chunk_vector<CObDataChunk> {
 public:
     CTouchCellVector() = default;
     CTouchCellVector(const CTouchCellVector&) = delete;

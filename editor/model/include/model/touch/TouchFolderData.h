@@ -11,6 +11,7 @@
 #include "sPROJECT.h"
 #include "sOBLISTREC.h"
 #include "sPROJECTEXT.h"
+#include "pavimomodel_export.h"
 
 class CInternalVarList;
 
@@ -18,7 +19,7 @@ class CInternalVarList;
 inline constexpr std::size_t kTouchFolderTrendBuffers = 62;
 inline constexpr std::size_t kTouchFolderVariables = offsetof(sPROJECTEXT, variables);
 
-class CTouchFolderData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CTouchFolderData : public CDataChunk {
 public:
     CTouchFolderData() = default;
     ~CTouchFolderData() override = default;
@@ -58,9 +59,9 @@ struct TouchPage {
 // Stores the touch lists into the image's folder block: page entries for
 // the pages, a table of its own for each special page (one list per special
 // page; a kind that names no page is skipped).
-bool StoreTouchPages(sPROJECT& project, std::vector<TouchPage>& pages);
+PAVIMOMODEL_EXPORT bool StoreTouchPages(sPROJECT& project, std::vector<TouchPage>& pages);
 // Builds a touch list per page entry and per special-page table of the
 // image's folder block; the caller owns the lists.
-std::vector<TouchPage> LoadTouchPages(const sPROJECT& project);
+PAVIMOMODEL_EXPORT std::vector<TouchPage> LoadTouchPages(const sPROJECT& project);
 
 }  // namespace model

@@ -9,6 +9,7 @@
 
 #include "modelservices/Geometry.h"
 #include "sTOUCHREC.h"
+#include "pavimomodel_export.h"
 
 class CArchive;
 
@@ -32,26 +33,26 @@ enum TouchKind : BYTE {
 inline constexpr int kLastTouchKind = kTouchBitmap;
 
 // The size of a kind's record in the project image; 0 for an undefined kind.
-UINT GetTouchRecordSize(int kind);
+PAVIMOMODEL_EXPORT UINT GetTouchRecordSize(int kind);
 // The kind's type name (the base's "Touch cell" for the bitmap touch object);
 // empty for an undefined kind.
-std::string GetTouchTypeName(int kind);
+PAVIMOMODEL_EXPORT std::string GetTouchTypeName(int kind);
 
 // A state count read from a record, held to the TOUCHREC_STATES slots of the
 // per-state arrays it indexes.
-int ClampStateCount(int count);
+PAVIMOMODEL_EXPORT int ClampStateCount(int count);
 
 // Writes the 85-byte archive block of the common part and its 8 reserved
 // zero bytes; reading takes the block into the record and skips the 8 bytes.
-void WriteTouchArchiveBlock(CArchive& ar, const sTOUCHREC& record);
-void ReadTouchArchiveBlock(CArchive& ar, sTOUCHREC& record);
+PAVIMOMODEL_EXPORT void WriteTouchArchiveBlock(CArchive& ar, const sTOUCHREC& record);
+PAVIMOMODEL_EXPORT void ReadTouchArchiveBlock(CArchive& ar, sTOUCHREC& record);
 
 // Releases the text at 260 and clears its address.
 void FreeTouchTextBuffer(sTOUCHREC& record);
 // Releases the blocks a record of the image owns by its kind, then the
 // record block; nothing for 0. A record of a kind this model does not know
 // the region of releases its text and the block.
-void FreeTouchRecord(VADDR record);
+PAVIMOMODEL_EXPORT void FreeTouchRecord(VADDR record);
 // Releases the blocks a record of `kind` owns (the text at 260 and the
 // kind's own texts, pictures and arrays) and clears their addresses; the
 // record itself stays. Bytes too short for the kind's parts are left alone.
@@ -59,11 +60,11 @@ void ReleaseTouchRecordBlocks(std::span<BYTE> record, int kind);
 
 // Copies min(lengths) characters of text into target: mode 1 from the start,
 // 2 centred, 3 right-aligned; other modes copy nothing.
-void AlignCopy(char* target, int targetLength, const char* text, int textLength, int mode);
+PAVIMOMODEL_EXPORT void AlignCopy(char* target, int targetLength, const char* text, int textLength, int mode);
 // One line of `width` characters with text centred into it; spaces around.
-std::string CentreTextInWidth(std::string_view text, int width);
+PAVIMOMODEL_EXPORT std::string CentreTextInWidth(std::string_view text, int width);
 
 // The size in characters of a time box's text from its items and placement.
-Size GetTimeBoxTextSize(WORD items, LONG placement);
+PAVIMOMODEL_EXPORT Size GetTimeBoxTextSize(WORD items, LONG placement);
 
 }  // namespace model

@@ -13,6 +13,7 @@
 #include "model/fields/RefField.h"
 #include "model/touch/TouchCellData.h"
 #include "sTRENDBUFREC.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 class TagChangeRecord;
@@ -20,7 +21,7 @@ class TagChangeRecord;
 class CPageVector;
 class CTagVector;
 
-class CTrendBufferData : public CTouchCellData {
+class PAVIMOMODEL_EXPORT CTrendBufferData : public CTouchCellData {
     DECLARE_SERIAL(CTrendBufferData)
 
 public:

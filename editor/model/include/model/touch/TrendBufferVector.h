@@ -10,8 +10,9 @@
 #include "model/touch/TrendBufferData.h"
 #include "sPROJECT.h"
 #include "sPROJECTEXT.h"
+#include "pavimomodel_export.h"
 
-class CTrendBufferVector {
+class PAVIMOMODEL_EXPORT CTrendBufferVector {
 public:
     CTrendBufferVector() = default;
     explicit CTrendBufferVector(const sPROJECT& project) { LoadFromImage(project); }

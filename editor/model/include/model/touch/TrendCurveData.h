@@ -10,8 +10,9 @@
 #include "model/fields/RefField.h"
 #include "model/touch/TrendCurveDraw.h"
 #include "sTRENDWNDREC.h"
+#include "pavimomodel_export.h"
 
-class CTrendCurveData : public CDataChunk {
+class PAVIMOMODEL_EXPORT CTrendCurveData : public CDataChunk {
     DECLARE_SERIAL(CTrendCurveData)
 
 public:

@@ -11,6 +11,7 @@
 
 #include "modelservices/Geometry.h"
 #include "win32/types.h"
+#include "pavimomodel_export.h"
 
 namespace model {
 
@@ -42,7 +43,7 @@ public:
 
 }  // namespace model
 
-class CTrendCurveDraw {
+class PAVIMOMODEL_EXPORT CTrendCurveDraw {
 public:
     CTrendCurveDraw();
     CTrendCurveDraw(const CTrendCurveDraw& other);

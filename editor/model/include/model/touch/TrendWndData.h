@@ -14,11 +14,12 @@
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TrendCurveData.h"
 #include "sTRENDWNDREC.h"
+#include "pavimomodel_export.h"
 
 class CPageData;
 class CTrendBufferVector;
 
-class CTrendWndData : public CTouchCellData {
+class PAVIMOMODEL_EXPORT CTrendWndData : public CTouchCellData {
     DECLARE_SERIAL(CTrendWndData)
 
 public:

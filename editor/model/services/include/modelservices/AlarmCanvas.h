@@ -11,6 +11,9 @@
 #include "modelservices/Geometry.h"
 #include "modelservices/ObjectFont.h"
 #include "win32/types.h"
+// The model library, above this folder, defines the marked names here: they
+// carry this library's export macro, the only one these headers can see.
+#include "pavimoservices_export.h"
 
 namespace model {
 
@@ -51,6 +54,6 @@ public:
 
 // Null until the editor installs one; text images are then not made.
 AlarmCanvasFactory* CurrentAlarmCanvasFactory();
-void SetCurrentAlarmCanvasFactory(AlarmCanvasFactory* factory);
+PAVIMOSERVICES_EXPORT void SetCurrentAlarmCanvasFactory(AlarmCanvasFactory* factory);
 
 }  // namespace model

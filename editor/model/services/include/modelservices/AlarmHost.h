@@ -8,10 +8,13 @@
 #include <string>
 
 #include "win32/types.h"
+// The model library, above this folder, defines the marked names here: they
+// carry this library's export macro, the only one these headers can see.
+#include "pavimoservices_export.h"
 
 namespace model {
 
-class AlarmHost {
+class PAVIMOSERVICES_EXPORT AlarmHost {
 public:
     virtual ~AlarmHost() = default;
     virtual void BeginProgress(const std::string& text, int low, int high) {}
@@ -26,6 +29,6 @@ public:
 
 AlarmHost& CurrentAlarmHost();
 // The caller keeps an installed host alive; null restores the built-in one.
-void SetCurrentAlarmHost(AlarmHost* host);
+PAVIMOSERVICES_EXPORT void SetCurrentAlarmHost(AlarmHost* host);
 
 }  // namespace model

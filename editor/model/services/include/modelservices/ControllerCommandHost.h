@@ -17,6 +17,9 @@
 #include "sDISPFORMAT.h"
 #include "tagFIELDREC.h"
 #include "uPLCADR.h"
+// The model library, above this folder, defines the marked names here: they
+// carry this library's export macro, the only one these headers can see.
+#include "pavimoservices_export.h"
 
 class CTagVector;
 
@@ -75,9 +78,9 @@ public:
     virtual std::string FindTagNameForAddress(const uPLCADR& address) { return {}; }
 };
 
-ControllerCommandHost& CurrentControllerCommandHost();
+PAVIMOSERVICES_EXPORT ControllerCommandHost& CurrentControllerCommandHost();
 // Installs a host (null restores the built-in one); the caller keeps it alive.
-void SetCurrentControllerCommandHost(ControllerCommandHost* host);
+PAVIMOSERVICES_EXPORT void SetCurrentControllerCommandHost(ControllerCommandHost* host);
 
 // The values the step dialog edits (the controller step commands and the
 // data-entry step command).
@@ -113,6 +116,6 @@ public:
 };
 
 ControllerMacroDialogs* CurrentControllerMacroDialogs();
-void SetCurrentControllerMacroDialogs(ControllerMacroDialogs* dialogs);
+PAVIMOSERVICES_EXPORT void SetCurrentControllerMacroDialogs(ControllerMacroDialogs* dialogs);
 
 }  // namespace model

@@ -11,6 +11,9 @@
 
 #include "modelservices/Geometry.h"
 #include "win32/types.h"
+// The model library, above this folder, defines the marked names here: they
+// carry this library's export macro, the only one these headers can see.
+#include "pavimoservices_export.h"
 
 class CPageData;
 
@@ -44,8 +47,8 @@ public:
     virtual Point CursorPosition() const { return {}; }
 };
 
-MacroCommandHost& CurrentMacroCommandHost();
+PAVIMOSERVICES_EXPORT MacroCommandHost& CurrentMacroCommandHost();
 // Installs a host (null restores the built-in one); the caller keeps it alive.
-void SetCurrentMacroCommandHost(MacroCommandHost* host);
+PAVIMOSERVICES_EXPORT void SetCurrentMacroCommandHost(MacroCommandHost* host);
 
 }  // namespace model

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "win32/types.h"
+// The model library, above this folder, defines the marked names here: they
+// carry this library's export macro, the only one these headers can see.
+#include "pavimoservices_export.h"
 
 namespace model {
 
@@ -42,7 +45,7 @@ public:
 };
 
 MacroParamDialogs* CurrentMacroParamDialogs();
-void SetCurrentMacroParamDialogs(MacroParamDialogs* dialogs);
+PAVIMOSERVICES_EXPORT void SetCurrentMacroParamDialogs(MacroParamDialogs* dialogs);
 
 // The page editor's object pickers: the show/hide object dialog (owner page
 // 0: the current page) and the select-field-by-object dialog. True on OK
@@ -54,7 +57,7 @@ public:
     virtual bool SelectFieldByObject(HWND parent, int opcode, DWORD& objectId) = 0;
 };
 
-ObjectSelectDialogs* CurrentObjectSelectDialogs();
-void SetCurrentObjectSelectDialogs(ObjectSelectDialogs* dialogs);
+PAVIMOSERVICES_EXPORT ObjectSelectDialogs* CurrentObjectSelectDialogs();
+PAVIMOSERVICES_EXPORT void SetCurrentObjectSelectDialogs(ObjectSelectDialogs* dialogs);
 
 }  // namespace model

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "win32/types.h"
+// The model library, above this folder, defines the marked names here: they
+// carry this library's export macro, the only one these headers can see.
+#include "pavimoservices_export.h"
 
 namespace model {
 
@@ -18,7 +21,7 @@ struct TrendBufferNeed {
     DWORD flags = 0;  // 0x800: samples of their own size, else 4 bytes each
 };
 
-class PageListHost {
+class PAVIMOSERVICES_EXPORT PageListHost {
 public:
     virtual ~PageListHost() = default;
     // A page was inserted at the 0-based index; references at or above it
@@ -40,7 +43,7 @@ public:
     virtual std::string MenuText(int command) const;
 };
 
-PageListHost& CurrentPageListHost();
-void SetCurrentPageListHost(PageListHost* host);
+PAVIMOSERVICES_EXPORT PageListHost& CurrentPageListHost();
+PAVIMOSERVICES_EXPORT void SetCurrentPageListHost(PageListHost* host);
 
 }  // namespace model

@@ -12,6 +12,9 @@
 #include "modelservices/RefFieldHost.h"
 #include "uPLCADR.h"
 #include "win32/types.h"
+// The model library, above this folder, defines the marked names here: they
+// carry this library's export macro, the only one these headers can see.
+#include "pavimoservices_export.h"
 
 class CFieldRec;
 class CPlcAddress;
@@ -170,11 +173,11 @@ public:
 };
 
 // The installed host, or a built-in one without tags.
-TagHost& CurrentTagHost();
-void SetCurrentTagHost(TagHost* host);
+PAVIMOSERVICES_EXPORT TagHost& CurrentTagHost();
+PAVIMOSERVICES_EXPORT void SetCurrentTagHost(TagHost* host);
 
 // Binds the field subsystem's reference fields to the page objects'
 // embedded references (the editor installs it at start-up).
-RefFieldFactory& FieldRefFieldFactory();
+PAVIMOSERVICES_EXPORT RefFieldFactory& FieldRefFieldFactory();
 
 }  // namespace model

@@ -11,6 +11,9 @@
 
 #include "modelservices/Geometry.h"
 #include "modelservices/ObjectFont.h"
+// The model library, above this folder, defines the marked names here: they
+// carry this library's export macro, the only one these headers can see.
+#include "pavimoservices_export.h"
 
 namespace model {
 
@@ -52,6 +55,6 @@ public:
 
 // Null until the editor installs one; texts then measure as empty.
 TextDeviceFactory* CurrentTextDeviceFactory();
-void SetCurrentTextDeviceFactory(TextDeviceFactory* factory);
+PAVIMOSERVICES_EXPORT void SetCurrentTextDeviceFactory(TextDeviceFactory* factory);
 
 }  // namespace model
