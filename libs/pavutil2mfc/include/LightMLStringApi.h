@@ -31,7 +31,6 @@ PAVUTIL2MFC_EXPORT LPSTR LMLExtractLanguage(LPCSTR text, int unused, int index, 
 PAVUTIL2MFC_EXPORT BOOL LMLStringIsEmpty(LPCSTR text, int unused);
 PAVUTIL2MFC_EXPORT BOOL LMLIsBSTRString(LPCSTR text);
 PAVUTIL2MFC_EXPORT int LMLNumLanguages(HLMLSTRING handle);
-
 }
 
 namespace pavutil2mfc {

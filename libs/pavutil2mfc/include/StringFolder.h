@@ -29,5 +29,4 @@ PAVUTIL2MFC_EXPORT BOOL ReplaceString(WORD index, LPCSTR text, sPROJECT* host);
 PAVUTIL2MFC_EXPORT BOOL OurCompareString(WORD index1, sPROJECT* host1, WORD index2, sPROJECT* host2);
 // Frees every entry left without a reference, then trims the table.
 PAVUTIL2MFC_EXPORT void CompactStringFolder(sPROJECT* host);
-
 }
