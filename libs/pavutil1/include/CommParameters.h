@@ -8,6 +8,7 @@
 // bit 7 two stop bits (else one).
 #pragma once
 
+#include "p32pavutil1_export.h"
 #include "win32/types.h"
 #include "win32ui/window.h"
 
@@ -40,20 +41,20 @@ inline constexpr int kNoPortAvailable = 8;
 
 extern "C" {
 // 1 = OK (settings byte written), 0 = cancelled.
-BOOL ExecCommParameters(HWND parent, sCOMMPARAMS* params);
+P32PAVUTIL1_EXPORT BOOL ExecCommParameters(HWND parent, sCOMMPARAMS* params);
 // 1 = OK, 0 = cancelled or no port available.
-BOOL StartPCSetupDlg(HWND parent, sPORTSETUP* setup);
+P32PAVUTIL1_EXPORT BOOL StartPCSetupDlg(HWND parent, sPORTSETUP* setup);
 // The dialog procedure of "COMM".
-INT_PTR ComPCMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+P32PAVUTIL1_EXPORT INT_PTR ComPCMsgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The port to use (0 to 3), or 8 when none opens. With a dialog, the radio
 // buttons of ports that do not open are disabled and the chosen one selected.
-DWORD CheckPortSelection(HWND dialog, sPORTSETUP* setup);
+P32PAVUTIL1_EXPORT DWORD CheckPortSelection(HWND dialog, sPORTSETUP* setup);
 // TRUE when no port is available (the user was told); otherwise FALSE, after
 // moving an unavailable current port to an available one (with a message).
-BOOL SetComPort(HWND dialog, sPORTSETUP* setup);
+P32PAVUTIL1_EXPORT BOOL SetComPort(HWND dialog, sPORTSETUP* setup);
 // 0 = all four values read and valid, 1 = something missing or invalid (that
 // part of the settings byte is kept).
-DWORD LoadIniCommParams(sPORTSETUP* setup);
+P32PAVUTIL1_EXPORT DWORD LoadIniCommParams(sPORTSETUP* setup);
 // 0 = all four written, 1 = a write failed.
-DWORD WriteIniCommParams(sPORTSETUP* setup);
+P32PAVUTIL1_EXPORT DWORD WriteIniCommParams(sPORTSETUP* setup);
 }

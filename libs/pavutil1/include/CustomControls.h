@@ -15,6 +15,8 @@
 // when it is destroyed.
 #pragma once
 
+#include "p32pavutil1_export.h"
+#include "p32pavutil1windows_export.h"
 #include "win32/types.h"
 #include "win32ui/window.h"
 
@@ -58,12 +60,12 @@ inline constexpr DWORD kBmpOpNoFocusFrame = 0x0004;
 inline constexpr DWORD kBmpOpAndMask = 0xFF00;  // 0x0100: combine with the face by AND
 
 extern "C" {
-LRESULT SpinControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT XORMeterWndFn(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DlgNoAlphaEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CheckBoxOnlyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT QuenButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT StaticBmpFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+P32PAVUTIL1_EXPORT LRESULT SpinControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+P32PAVUTIL1_EXPORT LRESULT XORMeterWndFn(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+P32PAVUTIL1_EXPORT LRESULT DlgNoAlphaEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+P32PAVUTIL1_EXPORT LRESULT CheckBoxOnlyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+P32PAVUTIL1_EXPORT LRESULT QuenButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+P32PAVUTIL1_EXPORT LRESULT StaticBmpFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 }
 
 namespace pavutil1 {
@@ -75,15 +77,15 @@ int spinArrowAt(const RECT& client, bool horizontal, POINT point);
 
 // True once the five classes are registered (they are when the library's
 // window part is attached).
-bool customControlClassesRegistered();
+P32PAVUTIL1WINDOWS_EXPORT bool customControlClassesRegistered();
 
 // Registers the five classes through the registrar (RegisterClass unless a
 // test stands in). Each is registered only when no class of its name is known
 // yet. When one registration fails, the classes registered so far are removed
 // again and the result is false: the window part does not attach.
 using ClassRegistrar = ATOM (*)(const WNDCLASS*);
-bool attachCustomControlClasses(ClassRegistrar registrar = &RegisterClass);
+P32PAVUTIL1WINDOWS_EXPORT bool attachCustomControlClasses(ClassRegistrar registrar = &RegisterClass);
 // Removes the classes the attach registered.
-void detachCustomControlClasses();
+P32PAVUTIL1WINDOWS_EXPORT void detachCustomControlClasses();
 
 }  // namespace pavutil1

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "p32pavutil1_export.h"
 #include "win32/bitmapinfo.h"
 #include "win32/types.h"
 
@@ -31,20 +32,20 @@ static_assert(sizeof(sDIBCOREHEADER) == DIB_CORE_HEADER_SIZE);
 
 extern "C" {
 // The measuring functions read the header only; a null header gives 0/null.
-DWORD DIBNumColors(LPCVOID header);
+P32PAVUTIL1_EXPORT DWORD DIBNumColors(LPCVOID header);
 // Bytes between the header and the pixels.
-DWORD PaletteSize(LPCVOID header);
+P32PAVUTIL1_EXPORT DWORD PaletteSize(LPCVOID header);
 // Bytes per colour-table entry: 4 (info header) or 3 (core header); 0 above
 // 256 colours.
-DWORD GetPaletteItemSize(LPCVOID header);
-DWORD DIBWidth(LPCVOID header);
-DWORD DIBHeight(LPCVOID header);
-LPBYTE FindDIBPalette(LPVOID header);
-LPBYTE FindDIBBits(LPVOID header);
+P32PAVUTIL1_EXPORT DWORD GetPaletteItemSize(LPCVOID header);
+P32PAVUTIL1_EXPORT DWORD DIBWidth(LPCVOID header);
+P32PAVUTIL1_EXPORT DWORD DIBHeight(LPCVOID header);
+P32PAVUTIL1_EXPORT LPBYTE FindDIBPalette(LPVOID header);
+P32PAVUTIL1_EXPORT LPBYTE FindDIBBits(LPVOID header);
 // A new packed DIB, every byte after the header 0xFF (white pixels, colour
 // table for the caller to set; 5-6-5 masks for 16 bits). 0 on failure.
-HGLOBAL CreateDIB(DWORD width, DWORD height, WORD bitCount);
+P32PAVUTIL1_EXPORT HGLOBAL CreateDIB(DWORD width, DWORD height, WORD bitCount);
 // A new packed DIB with the source's pixels at 16 bits (compression 0: 5-5-5,
 // 3: 5-6-5 masks) or 24 bits. 0 for a damaged source or another depth.
-HGLOBAL TransformTrueColorTo16Bpp(HGLOBAL source, WORD bitCount, DWORD compression);
+P32PAVUTIL1_EXPORT HGLOBAL TransformTrueColorTo16Bpp(HGLOBAL source, WORD bitCount, DWORD compression);
 }

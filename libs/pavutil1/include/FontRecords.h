@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "p32pavutil1_export.h"
 #include "win32/types.h"
 
 #define PAVUTIL1_FACE_SIZE 32
@@ -54,6 +55,6 @@ static_assert(offsetof(sLOGFONT32, faceName) == 28);
 extern "C" {
 // Both return a static record that the next call overwrites. The 32-to-16
 // conversion keeps the low 16 bits of each number; 16-to-32 widens with sign.
-sLOGFONT16* LogFont32to16(const sLOGFONT32* font);
-sLOGFONT32* LogFont16to32(const sLOGFONT16* font);
+P32PAVUTIL1_EXPORT sLOGFONT16* LogFont32to16(const sLOGFONT32* font);
+P32PAVUTIL1_EXPORT sLOGFONT32* LogFont16to32(const sLOGFONT16* font);
 }

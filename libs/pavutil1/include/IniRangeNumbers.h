@@ -1,6 +1,7 @@
 // Number lists in INI values and string resources: "30.30.64", "1,2;3".
 #pragma once
 
+#include "p32pavutil1_export.h"
 #include "win32/types.h"
 
 extern "C" {
@@ -14,6 +15,6 @@ extern "C" {
 // otherwise the INI value (defaultText when the key is missing).
 // Returns 0 when parsed, 1 on failure: bad arguments, nothing read, more
 // values than out holds, or a token longer than 50 characters.
-DWORD GetIniRangeNumbers(LPCSTR fileName, LPCSTR section, LPCSTR key, LPCSTR defaultText, LONG* out,
-                         DWORD length);
+P32PAVUTIL1_EXPORT DWORD GetIniRangeNumbers(LPCSTR fileName, LPCSTR section, LPCSTR key, LPCSTR defaultText, LONG* out,
+                                            DWORD length);
 }

@@ -8,6 +8,7 @@
 // come from the module that created the box.
 #pragma once
 
+#include "p32pavutil1_export.h"
 #include "win32/types.h"
 #include "win32ui/window.h"
 
@@ -17,21 +18,21 @@ inline constexpr LONG kStringTableStop = -2;
 extern "C" {
 // Adds one line per table entry at the end of the box (not emptied first).
 // Always 1.
-BOOL SetCBStrings(HWND combo, UINT baseId, const LONG* table);
-BOOL SetLBStrings(HWND list, UINT baseId, const LONG* table);
+P32PAVUTIL1_EXPORT BOOL SetCBStrings(HWND combo, UINT baseId, const LONG* table);
+P32PAVUTIL1_EXPORT BOOL SetLBStrings(HWND list, UINT baseId, const LONG* table);
 // 1 when the box holds exactly the table's lines with their codes, else 0.
-BOOL CheckCBStrings(HWND combo, UINT baseId, const LONG* table);
+P32PAVUTIL1_EXPORT BOOL CheckCBStrings(HWND combo, UINT baseId, const LONG* table);
 // The selected line's item data, -1 when nothing is selected.
-LONG GetCBSelectionData(HWND combo);
-LONG GetLBSelectionData(HWND list);
+P32PAVUTIL1_EXPORT LONG GetCBSelectionData(HWND combo);
+P32PAVUTIL1_EXPORT LONG GetLBSelectionData(HWND list);
 // Selects the first line whose code (low 16 bits of its item data) is `code`;
 // 0 when there is none.
-BOOL SelectCBItem(HWND combo, UINT code);
-BOOL SelectLBItem(HWND list, UINT code);
+P32PAVUTIL1_EXPORT BOOL SelectCBItem(HWND combo, UINT code);
+P32PAVUTIL1_EXPORT BOOL SelectLBItem(HWND list, UINT code);
 // Copies the text of the first line with the code into `text` (at most 59
 // characters and the terminator); 0 when there is none.
-BOOL GetCBStringForSelectionData(HWND combo, UINT code, LPSTR text);
-BOOL GetLBStringForSelectionData(HWND list, UINT code, LPSTR text);
+P32PAVUTIL1_EXPORT BOOL GetCBStringForSelectionData(HWND combo, UINT code, LPSTR text);
+P32PAVUTIL1_EXPORT BOOL GetLBStringForSelectionData(HWND list, UINT code, LPSTR text);
 // Selects the edit control's whole text and deletes it.
-LRESULT ClearEditBox(HWND dialog, int id);
+P32PAVUTIL1_EXPORT LRESULT ClearEditBox(HWND dialog, int id);
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "p32pavutil1_export.h"
 #include "sFOLDER.h"
 #include "win32/types.h"
 #include "win32ui/gdi.h"
@@ -84,25 +85,25 @@ inline constexpr int kMatrixNumberLimit = 40;
 
 extern "C" {
 // 1 = OK (folders and set count written back), 0 = cancelled.
-BOOL StartMatrixEd(HWND parent, sMATRIXED* record);
-INT_PTR MatrixEdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+P32PAVUTIL1_EXPORT BOOL StartMatrixEd(HWND parent, sMATRIXED* record);
+P32PAVUTIL1_EXPORT INT_PTR MatrixEdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Every set below the set count gets a value (0, or a text cut to the
 // element's length) in each working folder; sets from set count - set base
 // on are removed. 1.
-BOOL ValidateParSets(sMATRIXED* record);
+P32PAVUTIL1_EXPORT BOOL ValidateParSets(sMATRIXED* record);
 }
 
 namespace pavutil1 {
 
-sFOLDER* workingFolder(sMATRIXROW& row);
-bool isTextElement(const sMATRIXROW& row);
-bool isRecipeNameField(const sMATRIXROW& row);
-void setRecipeNameField(sMATRIXROW& row, bool names);
+P32PAVUTIL1_EXPORT sFOLDER* workingFolder(sMATRIXROW& row);
+P32PAVUTIL1_EXPORT bool isTextElement(const sMATRIXROW& row);
+P32PAVUTIL1_EXPORT bool isRecipeNameField(const sMATRIXROW& row);
+P32PAVUTIL1_EXPORT void setRecipeNameField(sMATRIXROW& row, bool names);
 // The most characters a cell of the element holds.
-int cellLimit(const sMATRIXROW& row);
+P32PAVUTIL1_EXPORT int cellLimit(const sMATRIXROW& row);
 
-bool inMultiPageList(const sPROJECT* host, WORD recipe);
+P32PAVUTIL1_EXPORT bool inMultiPageList(const sPROJECT* host, WORD recipe);
 // Adds or removes the recipe; false when the list cannot be made or grown.
-bool setInMultiPageList(sPROJECT* host, WORD recipe, bool listed);
+P32PAVUTIL1_EXPORT bool setInMultiPageList(sPROJECT* host, WORD recipe, bool listed);
 
 }  // namespace pavutil1

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "p32pavutil1_export.h"
 #include "win32/types.h"
 
 struct sPROJECT;
@@ -14,9 +15,9 @@ extern "C" {
 // Allocates the arrays with the host allocator and fills them. 1 = done,
 // 0 = an allocation failed (or no host allocator was set). Only as many
 // entries as the first array holds are written.
-BOOL DefaultToMultiLang(sPROJECT* project);
+P32PAVUTIL1_EXPORT BOOL DefaultToMultiLang(sPROJECT* project);
 // Copies the arrays back. 1 = done, 0 = an array that is needed is missing.
-BOOL MultiLangToDefault(sPROJECT* project);
+P32PAVUTIL1_EXPORT BOOL MultiLangToDefault(sPROJECT* project);
 }
 
 namespace pavutil1 {
@@ -24,6 +25,6 @@ namespace pavutil1 {
 // The lines of the language list: each project language's name shown in the
 // display language ("" for a language without a name). A name index that no
 // longer names a text is cleared in the language record.
-std::vector<std::string> languageListLines(sPROJECT* project, int displayLanguage);
+P32PAVUTIL1_EXPORT std::vector<std::string> languageListLines(sPROJECT* project, int displayLanguage);
 
 }  // namespace pavutil1

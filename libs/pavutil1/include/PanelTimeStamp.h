@@ -4,8 +4,9 @@
 
 #include <ctime>
 
+#include "p32pavutil1_export.h"
 #include "win32/types.h"
 
 constexpr int kPanelTimeStampSize = 7;
 
-void PutPanelTimeStamp(BYTE* at, std::time_t time);
+P32PAVUTIL1_EXPORT void PutPanelTimeStamp(BYTE* at, std::time_t time);

@@ -3,6 +3,7 @@
 // and the logout time-out, checked before they are accepted.
 #pragma once
 
+#include "p32pavutil1_export.h"
 #include "sPASSWORDREC.h"
 #include "win32/types.h"
 #include "win32ui/window.h"
@@ -24,6 +25,6 @@ inline constexpr UINT kPasswordMessage = 1125;
 
 extern "C" {
 // 1 = OK (record updated), 0 = cancelled (record unchanged).
-BOOL StartPasswordDlg(HWND parent, sPASSWORDDLG* record);
-INT_PTR PasswordProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+P32PAVUTIL1_EXPORT BOOL StartPasswordDlg(HWND parent, sPASSWORDDLG* record);
+P32PAVUTIL1_EXPORT INT_PTR PasswordProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 }

@@ -6,13 +6,15 @@
 
 #include <string>
 
+#include "p32pavutil1_export.h"
+
 namespace pavutil1 {
 
-std::string reservedPanelPassword();
+P32PAVUTIL1_EXPORT std::string reservedPanelPassword();
 
 // The settings file it is read from, "Pavimo32.ini" (in the program folder)
 // unless a test points it at a file of its own, so that tests running side by
 // side never share the program's settings.
-void setReservedPasswordFile(std::string fileName);
+P32PAVUTIL1_EXPORT void setReservedPasswordFile(std::string fileName);
 
 }  // namespace pavutil1

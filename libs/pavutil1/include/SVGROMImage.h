@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "p32pavutil1_export.h"
 #include "win32/types.h"
 
 // The entry size a file needs; 0 when its status cannot be read or its name
 // is too long for the one-byte length (256 characters or more).
-int GetSvgRomEntrySize(const char* path);
+P32PAVUTIL1_EXPORT int GetSvgRomEntrySize(const char* path);
 
-class CSVGROMImage {
+class P32PAVUTIL1_EXPORT CSVGROMImage {
 public:
     CSVGROMImage() = default;
     virtual ~CSVGROMImage() = default;

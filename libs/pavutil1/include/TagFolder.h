@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "p32pavutil1_export.h"
 #include "sTAGFOLDER.h"
 #include "sTAGREC.h"
 #include "uPLCADR.h"
@@ -20,28 +21,30 @@ using TAGCOMPAREPROC = DWORD (*)(const uPLCADR* wanted, const uPLCADR* candidate
 extern "C" {
 // The record with the id: its outputs (each may be null) and the id; 0 when
 // there is none. The name is read only with a buffer and a host.
-WORD GetTagElement(const sTAGFOLDER* folder, sPROJECT* host, WORD id, uPLCADR* address, WORD* parentId,
-                   DWORD* isFolder, LPSTR name, int nameSize, WORD* position);
+P32PAVUTIL1_EXPORT WORD GetTagElement(const sTAGFOLDER* folder, sPROJECT* host, WORD id, uPLCADR* address,
+                                      WORD* parentId, DWORD* isFolder, LPSTR name, int nameSize, WORD* position);
 // As GetTagElement for the record at the position.
-WORD GetBasedTagElement(const sTAGFOLDER* folder, sPROJECT* host, WORD position, uPLCADR* address, WORD* parentId,
-                        DWORD* isFolder, LPSTR name, int nameSize, WORD* positionOut);
+P32PAVUTIL1_EXPORT WORD GetBasedTagElement(const sTAGFOLDER* folder, sPROJECT* host, WORD position, uPLCADR* address,
+                                           WORD* parentId, DWORD* isFolder, LPSTR name, int nameSize,
+                                           WORD* positionOut);
 // The id of the tag that the path ("parent\tname", "\tname" for a top-level
 // tag, or a bare name) and the address name; 0 when none does.
-WORD ScanForExistingTag(const sTAGFOLDER* folder, sPROJECT* host, LPCSTR path, const uPLCADR* address,
-                        uPLCADR* found, WORD* position, TAGCOMPAREPROC compare);
+P32PAVUTIL1_EXPORT WORD ScanForExistingTag(const sTAGFOLDER* folder, sPROJECT* host, LPCSTR path,
+                                           const uPLCADR* address, uPLCADR* found, WORD* position,
+                                           TAGCOMPAREPROC compare);
 // Adds the tag, or updates the tag that has the same path and address. Parent
 // -1 keeps an updated tag's parent (top level for a new one). The id, 0 when
 // the name is empty, the folder is full or memory runs out.
-WORD AddTagElement(sTAGFOLDER* folder, sPROJECT* host, LPCSTR name, const uPLCADR* address, SHORT parentId,
-                   BYTE isFolder, TAGCOMPAREPROC compare);
+P32PAVUTIL1_EXPORT WORD AddTagElement(sTAGFOLDER* folder, sPROJECT* host, LPCSTR name, const uPLCADR* address,
+                                      SHORT parentId, BYTE isFolder, TAGCOMPAREPROC compare);
 // Removes the tag and, for a folder tag, its members recursively; 0 when
 // there is no such tag.
-BOOL DeleteTagElement(sTAGFOLDER* folder, sPROJECT* host, WORD id);
+P32PAVUTIL1_EXPORT BOOL DeleteTagElement(sTAGFOLDER* folder, sPROJECT* host, WORD id);
 // Releases every name, frees the block; count 0, no block.
-void DeleteTagFolder(sTAGFOLDER* folder, sPROJECT* host);
+P32PAVUTIL1_EXPORT void DeleteTagFolder(sTAGFOLDER* folder, sPROJECT* host);
 // The destination gets the descriptor and its own copy of the records; on
 // failure it has count 0 and no block, and the result is 0.
-BOOL DuplicateTagFolder(sTAGFOLDER* destination, const sTAGFOLDER* source, sPROJECT* host);
+P32PAVUTIL1_EXPORT BOOL DuplicateTagFolder(sTAGFOLDER* destination, const sTAGFOLDER* source, sPROJECT* host);
 }
 
 // The tag selection dialog "TagSelDlg": the tag tree in an owner-drawn list,
@@ -86,15 +89,15 @@ inline constexpr int kTagCancelled = 2;
 inline constexpr int kTagListEmpty = 3;
 
 extern "C" {
-int ExecTagSelDlg(HWND parent, sTAGSELECT* record);
-INT_PTR TagSelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+P32PAVUTIL1_EXPORT int ExecTagSelDlg(HWND parent, sTAGSELECT* record);
+P32PAVUTIL1_EXPORT INT_PTR TagSelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Makes the drawing record the one the list's measure messages use. 1.
-BOOL PreInitTagList(HINSTANCE unused, sHIERDRAW* draw);
+P32PAVUTIL1_EXPORT BOOL PreInitTagList(HINSTANCE unused, sHIERDRAW* draw);
 // Fills the list with the top-level tags that may be offered, opens the
 // folder of the current tag and selects it. 1 when the list has lines.
-BOOL InitTagListBox(HWND dialog, HWND list, HWND edit, sTAGSELECT* record);
+P32PAVUTIL1_EXPORT BOOL InitTagListBox(HWND dialog, HWND list, HWND edit, sTAGSELECT* record);
 // A click (LBN_SELCHANGE) or double click (LBN_DBLCLK) on a line.
-void TagActionItem(HWND dialog, HWND list, HWND edit, DWORD itemData, int line, int command, sHIERDRAW* draw,
-                   sTAGSELECT* record, BOOL expand);
-void TagListDrawItem(HWND dialog, sHIERDRAW* draw, sTAGSELECT* record, const DRAWITEMSTRUCT* item);
+P32PAVUTIL1_EXPORT void TagActionItem(HWND dialog, HWND list, HWND edit, DWORD itemData, int line, int command,
+                                      sHIERDRAW* draw, sTAGSELECT* record, BOOL expand);
+P32PAVUTIL1_EXPORT void TagListDrawItem(HWND dialog, sHIERDRAW* draw, sTAGSELECT* record, const DRAWITEMSTRUCT* item);
 }

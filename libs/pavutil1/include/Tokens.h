@@ -1,6 +1,7 @@
 // Splitting a text at delimiter characters.
 #pragma once
 
+#include "p32pavutil1_export.h"
 #include "win32/types.h"
 
 extern "C" {
@@ -8,5 +9,5 @@ extern "C" {
 // to maximum characters; the cursor moves past the token and its delimiter.
 // Two adjacent delimiters give an empty token. Null (and a null cursor) at
 // the end of the text.
-LPSTR GetNextToken(LPSTR token, LPSTR* cursor, LPCSTR delimiters, int maximum);
+P32PAVUTIL1_EXPORT LPSTR GetNextToken(LPSTR token, LPSTR* cursor, LPCSTR delimiters, int maximum);
 }

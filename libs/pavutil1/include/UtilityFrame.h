@@ -2,6 +2,7 @@
 // address helpers kept from the segmented-memory days.
 #pragma once
 
+#include "p32pavutil1_export.h"
 #include "win32/memory.h"
 #include "win32/types.h"
 
@@ -9,13 +10,13 @@ extern "C" {
 
 // Stores the host's allocator (blocks the host later frees with its own heap)
 // and returns it.
-APPFMALLOCPROC SetAppFmalloc(APPFMALLOCPROC allocator);
+P32PAVUTIL1_EXPORT APPFMALLOCPROC SetAppFmalloc(APPFMALLOCPROC allocator);
 // The stored host allocator; null until a host set one.
-APPFMALLOCPROC GetAppFmalloc();
+P32PAVUTIL1_EXPORT APPFMALLOCPROC GetAppFmalloc();
 
 // base + offset. ChangeFarPtrBase is the same function under a second name.
-VADDR GetFarPtrFromHuge(VADDR base, DWORD offset);
-VADDR ChangeFarPtrBase(VADDR base, DWORD offset);
+P32PAVUTIL1_EXPORT VADDR GetFarPtrFromHuge(VADDR base, DWORD offset);
+P32PAVUTIL1_EXPORT VADDR ChangeFarPtrBase(VADDR base, DWORD offset);
 // Does nothing; returns TRUE.
-BOOL FreeOurFarPtr(VADDR pointer);
+P32PAVUTIL1_EXPORT BOOL FreeOurFarPtr(VADDR pointer);
 }

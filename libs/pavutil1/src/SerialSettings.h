@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "p32pavutil1_export.h"
 #include "PanelBaudCode.h"
 #include "win32/types.h"
 
@@ -23,13 +24,13 @@ inline BYTE withEightDataBits(BYTE settings, bool eight) { return BYTE(eight ? s
 inline BYTE withTwoStopBits(BYTE settings, bool two) { return BYTE(two ? settings | 0x80 : settings & ~0x80); }
 
 // One step of the baud-rate index up (or down), wrapping within [lowest, highest].
-int stepBaudIndex(int index, bool up, int lowest, int highest);
+P32PAVUTIL1_EXPORT int stepBaudIndex(int index, bool up, int lowest, int highest);
 
 // The index of a baud rate, nullopt for a rate that is not offered.
 std::optional<int> baudIndexOfRate(long rate);
 
 // The name of a baud-rate index from the caller's table; "" for an index the
 // table cannot hold (the tables have one name per index 0 to 9).
-const char* baudName(const LPCSTR* names, long index);
+P32PAVUTIL1_EXPORT const char* baudName(const LPCSTR* names, long index);
 
 }  // namespace pavutil1

@@ -13,6 +13,7 @@
 
 #include <mutex>
 
+#include "p32pavutil1_export.h"
 #include "win32/types.h"
 #include "win32ui/layer_module.h"
 
@@ -26,12 +27,12 @@ inline constexpr const char* kWindowPartAttach = "AttachWindowPart";
 // Loads the module and runs its attach export; null (and the module released)
 // when it cannot be loaded, has no attach export or refuses to attach. `why`,
 // when given, receives the reason of a failure.
-HMODULE loadWindowPart(const char* moduleName, const char** why = nullptr);
+P32PAVUTIL1_EXPORT HMODULE loadWindowPart(const char* moduleName, const char** why = nullptr);
 
 // A window part attached at the first request. A part that cannot be attached
 // is reported once, naming the module and the reason; later requests answer
 // null without trying again.
-class WindowPartBinding {
+class P32PAVUTIL1_EXPORT WindowPartBinding {
 public:
     explicit WindowPartBinding(const char* moduleName) : name_(moduleName) {}
     HMODULE module();

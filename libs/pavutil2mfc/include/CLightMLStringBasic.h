@@ -5,11 +5,12 @@
 
 #include <vector>
 
+#include "pavutil2mfc_export.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 
-class CLightMLStringBasic : public CObject {
+class PAVUTIL2MFC_EXPORT CLightMLStringBasic : public CObject {
 public:
     // One empty language.
     CLightMLStringBasic();

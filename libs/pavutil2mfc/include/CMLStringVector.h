@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "pavutil2mfc_export.h"
+
 class CLightMLStringBasic;
 
-class CMLStringVector : public std::vector<CLightMLStringBasic*> {
+class PAVUTIL2MFC_EXPORT CMLStringVector : public std::vector<CLightMLStringBasic*> {
 public:
     CMLStringVector();
     CMLStringVector(const CMLStringVector& other);

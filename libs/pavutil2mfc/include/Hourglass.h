@@ -8,20 +8,21 @@
 // Qt. The layer is looked up once per process.
 #pragma once
 
+#include "pavutil2mfc_export.h"
 #include "win32/types.h"
 
 extern "C" {
 // Loads the ten frames (cursor resources 3000-3009 of this library) once and
 // starts the animation again at frame 0.
-void LoadHourglass();
+PAVUTIL2MFC_EXPORT void LoadHourglass();
 // Shows the current frame; moves to the next one once 200 ms have passed.
-void RotateHourglass();
+PAVUTIL2MFC_EXPORT void RotateHourglass();
 // RotateHourglass, then takes one waiting message of the thread's queue:
 // dispatched while `window` exists, dropped once it is gone. A null window
 // takes nothing.
-void RotateHourglassAndYield(HWND window);
+PAVUTIL2MFC_EXPORT void RotateHourglassAndYield(HWND window);
 // Frees the frames and brings the standard arrow back.
-void UnloadHourglass();
+PAVUTIL2MFC_EXPORT void UnloadHourglass();
 }
 
 namespace pavutil2mfc {
@@ -31,10 +32,10 @@ inline constexpr DWORD kHourglassFrameMs = 200;
 inline constexpr WORD kFirstHourglassCursor = 3000;
 
 // The frame RotateHourglass shows next.
-int currentHourglassFrame();
+PAVUTIL2MFC_EXPORT int currentHourglassFrame();
 // The loaded cursor of a frame; null before LoadHourglass, after
 // UnloadHourglass, or without the window layer.
-HCURSOR hourglassCursor(int frame);
+PAVUTIL2MFC_EXPORT HCURSOR hourglassCursor(int frame);
 
 // For windowless libraries that keep a host window alive during a long run
 // (they link this library, never the window layer). Takes one waiting message
@@ -42,9 +43,9 @@ HCURSOR hourglassCursor(int frame);
 // program's own loop: handed to `window` (dialog handling, else translated and
 // dispatched) while that window exists, dropped when `window` is null or gone.
 // Does nothing without the window layer.
-void passOneWaitingMessage(HWND window);
+PAVUTIL2MFC_EXPORT void passOneWaitingMessage(HWND window);
 // Shows a standard cursor (IDC_ARROW, IDC_WAIT) and has it drawn at once;
 // nothing without the window layer.
-void showStandardCursor(LPCSTR which);
+PAVUTIL2MFC_EXPORT void showStandardCursor(LPCSTR which);
 
 }  // namespace pavutil2mfc

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pavutil2mfc_export.h"
+
 namespace pavutil2mfc {
 
 // The largest T, and the largest number a length word holds.
@@ -24,6 +26,6 @@ std::vector<std::string_view> unpackLanguages(std::string_view text);
 
 // Packs the languages, leaving out or cutting what passes the size limit
 // (a cut never splits a two-byte character).
-std::string packLanguages(const std::vector<std::string_view>& languages);
+PAVUTIL2MFC_EXPORT std::string packLanguages(const std::vector<std::string_view>& languages);
 
 }  // namespace pavutil2mfc

@@ -3,6 +3,7 @@
 // off the root record sPROJECT (see StringFolderHost.h for where).
 #pragma once
 
+#include "pavutil2mfc_export.h"
 #include "win32/types.h"
 
 struct sPROJECT;
@@ -11,22 +12,21 @@ extern "C" {
 
 // The index of the text, shared with every holder of an equal text; 0 for a
 // null or empty text or when it cannot be stored.
-WORD CheckStringIn(LPCSTR text, sPROJECT* host);
+PAVUTIL2MFC_EXPORT WORD CheckStringIn(LPCSTR text, sPROJECT* host);
 // As CheckStringIn; bit 0 of flags marks the entry for the keep-or-release pass.
-WORD CheckStringInEx(LPCSTR text, sPROJECT* host, DWORD flags);
+PAVUTIL2MFC_EXPORT WORD CheckStringInEx(LPCSTR text, sPROJECT* host, DWORD flags);
 // One more reference on the entry; returns the index unchanged.
-WORD CheckIndexIn(WORD index, sPROJECT* host);
+PAVUTIL2MFC_EXPORT WORD CheckIndexIn(WORD index, sPROJECT* host);
 // Copies the text into out (when given) and, with release, drops one
 // reference. Returns out, or null when the index names no text.
-LPSTR RemoveString(WORD index, sPROJECT* host, LPSTR out, int outSize, BOOL release);
+PAVUTIL2MFC_EXPORT LPSTR RemoveString(WORD index, sPROJECT* host, LPSTR out, int outSize, BOOL release);
 // As RemoveString; a non-zero flags releases an entry of the marked pass by
 // clearing its seen mark. The copy does not clear the rest of out.
-LPSTR RemoveStringEx(WORD index, sPROJECT* host, LPSTR out, int outSize, BOOL release, DWORD flags);
+PAVUTIL2MFC_EXPORT LPSTR RemoveStringEx(WORD index, sPROJECT* host, LPSTR out, int outSize, BOOL release, DWORD flags);
 // Gives the entry a new text, keeping its references.
-BOOL ReplaceString(WORD index, LPCSTR text, sPROJECT* host);
+PAVUTIL2MFC_EXPORT BOOL ReplaceString(WORD index, LPCSTR text, sPROJECT* host);
 // TRUE when both entries hold a text and the texts are equal.
-BOOL OurCompareString(WORD index1, sPROJECT* host1, WORD index2, sPROJECT* host2);
+PAVUTIL2MFC_EXPORT BOOL OurCompareString(WORD index1, sPROJECT* host1, WORD index2, sPROJECT* host2);
 // Frees every entry left without a reference, then trims the table.
-void CompactStringFolder(sPROJECT* host);
-
+PAVUTIL2MFC_EXPORT void CompactStringFolder(sPROJECT* host);
 }

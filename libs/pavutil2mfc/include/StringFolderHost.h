@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "pavutil2mfc_export.h"
 #include "win32/types.h"
 
 struct sPROJECT;
@@ -19,14 +20,14 @@ inline constexpr std::size_t kFolderHandleOffset = 575;  // HGLOBAL: the folder 
 // The bytes a host must span so that both fields can be reached.
 inline constexpr std::size_t kFolderFieldsEnd = kFolderHandleOffset + sizeof(HGLOBAL);
 
-WORD folderEntryCount(const sPROJECT* host);
-void setFolderEntryCount(sPROJECT* host, WORD count);
-HGLOBAL folderTableHandle(const sPROJECT* host);
-void setFolderTableHandle(sPROJECT* host, HGLOBAL table);
+PAVUTIL2MFC_EXPORT WORD folderEntryCount(const sPROJECT* host);
+PAVUTIL2MFC_EXPORT void setFolderEntryCount(sPROJECT* host, WORD count);
+PAVUTIL2MFC_EXPORT HGLOBAL folderTableHandle(const sPROJECT* host);
+PAVUTIL2MFC_EXPORT void setFolderTableHandle(sPROJECT* host, HGLOBAL table);
 
 // Forgets the side index kept for the host's folder table. Code that frees
 // the table itself (not through the folder's own calls) says so here, so
 // that the index does not outlive it.
-void dropFolderIndex(const sPROJECT* host);
+PAVUTIL2MFC_EXPORT void dropFolderIndex(const sPROJECT* host);
 
 }  // namespace pavutil2mfc

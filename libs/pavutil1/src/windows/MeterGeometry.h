@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "p32pavutil1windows_export.h"
 #include "win32ui/geometry.h"
 
 namespace pavutil1 {
@@ -16,6 +17,6 @@ struct MeterLayout {
 
 // The area inside the borders that the style asks for, split at the bar's end.
 // A range of 0 gives nothing to draw (the caller checks it first).
-MeterLayout meterLayout(const RECT& client, DWORD style, LONG range, LONG position);
+P32PAVUTIL1WINDOWS_EXPORT MeterLayout meterLayout(const RECT& client, DWORD style, LONG range, LONG position);
 
 }  // namespace pavutil1

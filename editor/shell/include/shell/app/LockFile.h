@@ -4,11 +4,12 @@
 // open file; there is no lock file on disk.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "afx/CFile.h"
 #include "afx/CObject.h"
 #include "afx/CString.h"
 
-class CLockFile : public CObject {
+class PAVIMOSHELL_EXPORT CLockFile : public CObject {
 public:
     ~CLockFile() override;
     // Opens the file read-write denying writing to others; a failed open is
@@ -26,7 +27,7 @@ private:
     int m_bLocked = 0;
 };
 
-class CLockFileList : public CObject {
+class PAVIMOSHELL_EXPORT CLockFileList : public CObject {
 public:
     ~CLockFileList() override;
     // Registers a path; a third one in a cycle is dropped.

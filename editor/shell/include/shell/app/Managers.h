@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "afx/CString.h"
 #include "controllers/TagDictionaries.h"
 #include "modelservices/ControllerMgr.h"
@@ -47,7 +48,7 @@ public:
 // The commands that move data between the editor and a panel (the
 // Transfers menu, its keys and buttons); each runs its checks and then the
 // dialog that does the work (TransferMgr.cpp).
-class CTransferMgr : public CPavMgr {
+class PAVIMOSHELL_EXPORT CTransferMgr : public CPavMgr {
     DECLARE_DYNAMIC(CTransferMgr)
     DECLARE_MESSAGE_MAP()
 
@@ -119,7 +120,7 @@ using sNETNODEID = std::array<BYTE, 134>;
 // A "Panels" folder lies in the program folder.
 BOOL PanelsFolderExists(const std::string& programFolder);
 
-class CPanelMgr : public CPavMgr {
+class PAVIMOSHELL_EXPORT CPanelMgr : public CPavMgr {
     DECLARE_DYNAMIC(CPanelMgr)
     DECLARE_MESSAGE_MAP()
 
@@ -193,7 +194,7 @@ public:
 // preparation of a caller's driver object for a field or a protocol code,
 // the switch of the first protocol's plug-in and the pair checks. It is the
 // data model's controller manager while it lives.
-class CControllerMgr : public CPavMgr, public model::ControllerMgr {
+class PAVIMOSHELL_EXPORT CControllerMgr : public CPavMgr, public model::ControllerMgr {
     DECLARE_DYNAMIC(CControllerMgr)
     DECLARE_MESSAGE_MAP()
 
@@ -323,7 +324,7 @@ private:
 // Carries the project commands: asks its own map, then the page manager and,
 // with a project open, the panel and controller managers. Reads the editor's
 // switches from the main INI file when it is made.
-class CProjectMgr : public CPavMgr {
+class PAVIMOSHELL_EXPORT CProjectMgr : public CPavMgr {
     DECLARE_DYNAMIC(CProjectMgr)
     DECLARE_MESSAGE_MAP()
 
@@ -512,9 +513,9 @@ private:
 };
 
 // Process-wide managers, set while the main frame lives.
-extern CCommMgr* g_pCommMgr;
-extern CTransferMgr* g_pTransferMgr;
-extern CProjectMgr* g_pProjectMgr;
-extern COptionsMgr* g_pOptionsMgr;
-extern CCmdTarget* g_pWorkspaceMgr;
-extern CControllerMgr* g_pControllerMgr;
+extern PAVIMOSHELL_EXPORT CCommMgr* g_pCommMgr;
+extern PAVIMOSHELL_EXPORT CTransferMgr* g_pTransferMgr;
+extern PAVIMOSHELL_EXPORT CProjectMgr* g_pProjectMgr;
+extern PAVIMOSHELL_EXPORT COptionsMgr* g_pOptionsMgr;
+extern PAVIMOSHELL_EXPORT CCmdTarget* g_pWorkspaceMgr;
+extern PAVIMOSHELL_EXPORT CControllerMgr* g_pControllerMgr;

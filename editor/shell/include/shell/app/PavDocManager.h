@@ -6,11 +6,12 @@
 
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "afxui/afxwin.h"
 
 class CPavimoDoc;
 
-class CPavDocManager : public CDocManager {
+class PAVIMOSHELL_EXPORT CPavDocManager : public CDocManager {
     DECLARE_DYNAMIC(CPavDocManager)
 
 public:

@@ -2,6 +2,7 @@
 // closes the open project before it opens another.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "afxui/afxwin.h"
 
 // Template kinds, registered in this order.
@@ -10,7 +11,7 @@
 #define PAVDOC_KIND_ALARM_CLASSES 64
 #define PAVDOC_KIND_RECIPES 256
 
-class CPavDocTemplate : public CMultiDocTemplate {
+class PAVIMOSHELL_EXPORT CPavDocTemplate : public CMultiDocTemplate {
     DECLARE_DYNAMIC(CPavDocTemplate)
 
 public:
@@ -35,7 +36,7 @@ public:
 
 // The grid editors open once per data object: a second request activates
 // the window of the first.
-class CPavGridTemplate : public CPavDocTemplate {
+class PAVIMOSHELL_EXPORT CPavGridTemplate : public CPavDocTemplate {
     DECLARE_DYNAMIC(CPavGridTemplate)
 
 public:

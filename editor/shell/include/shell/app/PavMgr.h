@@ -5,9 +5,10 @@
 
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "afxui/afxwin.h"
 
-class CPavMgr : public CWnd {
+class PAVIMOSHELL_EXPORT CPavMgr : public CWnd {
     DECLARE_DYNAMIC(CPavMgr)
 
 public:

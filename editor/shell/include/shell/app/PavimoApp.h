@@ -3,6 +3,7 @@
 // insert mode) and the application's own commands.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "afxui/afxwin.h"
 
 class CPavimoDoc;
@@ -12,7 +13,7 @@ class CDocTemplate;
 // The running editor's version as the about box and the splash window show it.
 #define PAVIMO_VERSION_TEXT "6.10 (02) - Build 03"
 
-class CPavimoApp : public CWinApp {
+class PAVIMOSHELL_EXPORT CPavimoApp : public CWinApp {
 public:
     // programFolder: the folder the INI files and side programs are found in,
     // with a trailing separator; null takes the folder of the program file.

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
+
 namespace shell {
 
 // The program file in the folder: the name as given, else without a ".exe"
 // ending (whatever the case); "" when neither exists.
-std::string findSideProgram(const std::string& programFolder, const std::string& fileName);
+PAVIMOSHELL_EXPORT std::string findSideProgram(const std::string& programFolder, const std::string& fileName);
 
 // Starts the program with the arguments (the program path comes first
 // itself); false when it could not be started.
@@ -18,6 +20,6 @@ bool startSideProgram(const std::string& path, const std::vector<std::string>& a
 
 // The tag editor's arguments without a project: "/nosplash", then "/P" with
 // the file name of the first protocol's plug-in and "/M" with no value.
-std::vector<std::string> tagEditorArguments(const std::string& pluginFileName);
+PAVIMOSHELL_EXPORT std::vector<std::string> tagEditorArguments(const std::string& pluginFileName);
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "win32/types.h"
 
 // Element kinds the editor reads.
@@ -37,10 +38,10 @@ struct TemplateContainer;
 // An element opened for reading: positions are relative to its start.
 struct TemplateElement;
 
-struct TemplateContainerDeleter {
+struct PAVIMOSHELL_EXPORT TemplateContainerDeleter {
     void operator()(TemplateContainer* container) const;
 };
-struct TemplateElementDeleter {
+struct PAVIMOSHELL_EXPORT TemplateElementDeleter {
     void operator()(TemplateElement* element) const;
 };
 using TemplateContainerPtr = std::unique_ptr<TemplateContainer, TemplateContainerDeleter>;
@@ -48,21 +49,22 @@ using TemplateElementPtr = std::unique_ptr<TemplateElement, TemplateElementDelet
 
 // Whether the file holds the container head; its position is 0 afterwards
 // in every case.
-BOOL IsTemplateFile(int file);
+PAVIMOSHELL_EXPORT BOOL IsTemplateFile(int file);
 // Null when the 512-byte directory cannot be read.
-TemplateContainerPtr OpenTemplateContainer(int file);
+PAVIMOSHELL_EXPORT TemplateContainerPtr OpenTemplateContainer(int file);
 // The first element of the kind (and of the name, when one is given) in slot
 // order; only the project-data and bitmap-folder kinds, and only for reading
 // (mode 0), are accepted.
-TemplateElementPtr OpenTemplateElement(const TemplateContainer& container, DWORD kind, const char* name, int mode);
-void CloseTemplateElement(TemplateElementPtr element);
+PAVIMOSHELL_EXPORT TemplateElementPtr OpenTemplateElement(const TemplateContainer& container, DWORD kind,
+                                                          const char* name, int mode);
+PAVIMOSHELL_EXPORT void CloseTemplateElement(TemplateElementPtr element);
 // SEEK_SET, SEEK_CUR or SEEK_END as origin; the new position relative to the
 // element's start, -1 for an unknown origin or a position before the start.
-long SeekTemplateElement(TemplateElement& element, long distance, int origin);
+PAVIMOSHELL_EXPORT long SeekTemplateElement(TemplateElement& element, long distance, int origin);
 // Never reads past the element's end; the number of bytes read.
-DWORD ReadTemplateElement(TemplateElement& element, void* buffer, DWORD count);
+PAVIMOSHELL_EXPORT DWORD ReadTemplateElement(TemplateElement& element, void* buffer, DWORD count);
 // The element's length in bytes.
 DWORD GetTemplateElementLength(const TemplateElement& element);
 // Copies the element into the file at `target` (created or emptied first).
-BOOL ExtractTemplateElement(const std::string& target, const TemplateContainer& container, DWORD kind,
-                            const char* name);
+PAVIMOSHELL_EXPORT BOOL ExtractTemplateElement(const std::string& target, const TemplateContainer& container,
+                                               DWORD kind, const char* name);

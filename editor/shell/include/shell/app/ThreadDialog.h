@@ -3,9 +3,10 @@
 // opening a second.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "win32/types.h"
 #include "win32ui/window.h"
 
 // The dialog-class window whose title is the string (at most 63 characters),
 // when it belongs to the calling thread; null otherwise.
-HWND FindThreadDialog(UINT titleId);
+PAVIMOSHELL_EXPORT HWND FindThreadDialog(UINT titleId);

@@ -4,11 +4,12 @@
 // button shows the current colour in a bar under its picture.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "afxui/SECToolBarMgr.h"
 
 // Where a colour button shows its colour: under the picture, across the
 // button face (23 pixels wide with large pictures, else 16).
-RECT ColourBarRect(const RECT& button, int faceWidth);
+PAVIMOSHELL_EXPORT RECT ColourBarRect(const RECT& button, int faceWidth);
 
 class CPavPopupBtn {
 public:
@@ -38,7 +39,7 @@ private:
     HIMAGELIST m_hImages = nullptr;
 };
 
-class CPavColorPopupBtn : public CPavPopupBtn {
+class PAVIMOSHELL_EXPORT CPavColorPopupBtn : public CPavPopupBtn {
 public:
     explicit CPavColorPopupBtn(const SECToolBarMgr::ButtonMapEntry& entry) : CPavPopupBtn(entry), m_bInitialised(TRUE) {}
     void Release(CToolBar& bar, int index) override;

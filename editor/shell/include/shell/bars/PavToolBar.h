@@ -6,17 +6,18 @@
 #include <map>
 #include <memory>
 
+#include "pavimoshell_export.h"
 #include "afxui/CToolBar.h"
 #include "shell/bars/PavPopupButtons.h"
 
 // Set by a double click on a tool; the page view clears it when the text,
 // select cursor or selection tool is chosen and reads it after an object was
 // drawn or selected.
-extern BOOL g_bStickyTool;
+extern PAVIMOSHELL_EXPORT BOOL g_bStickyTool;
 
 class CPavToolBarMgr;
 
-class CPavToolBar : public CToolBar {
+class PAVIMOSHELL_EXPORT CPavToolBar : public CToolBar {
     DECLARE_DYNAMIC(CPavToolBar)
 
 public:

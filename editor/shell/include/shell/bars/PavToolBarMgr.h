@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "afxui/SECToolBarMgr.h"
 #include "mvc/MvcCommand.h"
 
@@ -32,7 +33,7 @@ constexpr int kMostUserTools = 9;
 
 // Hears every command the open project's document runs and passes it to
 // the combo boxes in the bars.
-class CPavToolBarMgr : public SECToolBarMgr, public IMvcObserver {
+class PAVIMOSHELL_EXPORT CPavToolBarMgr : public SECToolBarMgr, public IMvcObserver {
 public:
     // Reads the user tools from the tool file in the help file's folder.
     CPavToolBarMgr(SECMDIFrameWnd* frame, std::string toolFilePath);

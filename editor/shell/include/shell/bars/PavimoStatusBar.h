@@ -3,6 +3,7 @@
 // panes, which the frame sends it.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "afxui/CStatusBar.h"
 
 // Switches the mode: wParam 0 project panes, 1 text.
@@ -11,7 +12,7 @@
 #define WM_PAVSTATUS_TEXT (WM_USER + 1)
 #define PAVSTATUS_TEXT_PANE 511
 
-class CPavimoStatusBar : public CStatusBar {
+class PAVIMOSHELL_EXPORT CPavimoStatusBar : public CStatusBar {
     DECLARE_DYNAMIC(CPavimoStatusBar)
 
 public:
@@ -57,7 +58,7 @@ protected:
 
 // The main window's status bar shows a progress for as long as this lives;
 // nothing without a main window.
-class CStatusProgress {
+class PAVIMOSHELL_EXPORT CStatusProgress {
 public:
     CStatusProgress(const CString& text, int low, int high);
     ~CStatusProgress();

@@ -3,6 +3,7 @@
 // pane's whole rule, so the frame's update handlers only collect values.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "afx/CString.h"
 #include "win32/types.h"
 #include "win32ui/geometry.h"
@@ -20,11 +21,11 @@ namespace statuspanes {
 // What the page view is doing with the mouse (the tracking modes it reports).
 inline constexpr int kNotTracking = 0;
 
-CString PageText(int page, int pageCount);
+PAVIMOSHELL_EXPORT CString PageText(int page, int pageCount);
 
 // A point in panel pixels: "X: .. Y: .." on a graphic panel, else the
 // character cell it lies in, counted from 1.
-CString PositionText(bool graphicPanel, POINT pixels);
+PAVIMOSHELL_EXPORT CString PositionText(bool graphicPanel, POINT pixels);
 
 struct DriverFacts {
     CString driverName;
@@ -35,7 +36,7 @@ struct DriverFacts {
     bool panelAllowsTwoProtocols = false;
     bool secondProtocolOn = false;
 };
-CString DriverText(const DriverFacts& facts);
+PAVIMOSHELL_EXPORT CString DriverText(const DriverFacts& facts);
 
 struct SizeFacts {
     // The display model's current rectangle.
@@ -49,10 +50,10 @@ struct SizeFacts {
     int zoom = 100;
 };
 SIZE PaneSize(const SizeFacts& facts);
-CString SizeText(const SizeFacts& facts);
+PAVIMOSHELL_EXPORT CString SizeText(const SizeFacts& facts);
 
 // The kind string of the selected object (its second line when it has two)
 // and, for an object with a data chunk, its number.
-CString ObjectText(const CString& kindString, bool hasChunk, DWORD objectNumber);
+PAVIMOSHELL_EXPORT CString ObjectText(const CString& kindString, bool hasChunk, DWORD objectNumber);
 
 }  // namespace statuspanes

@@ -5,6 +5,7 @@
 // document when the user chooses an entry.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "afxui/Controls.h"
 #include "mvc/MvcCommand.h"
 
@@ -31,7 +32,7 @@ protected:
 
 // The pages of the project by name, or the special panel pages while one of
 // them is edited.
-class CPavPageCombo : public CPavToolBarCombo {
+class PAVIMOSHELL_EXPORT CPavPageCombo : public CPavToolBarCombo {
 public:
     void OnDocumentCommand(MvcCommand* command) override;
     void Fill();
@@ -47,7 +48,7 @@ protected:
 };
 
 // The project's languages; "Default" in a disabled box with fewer than two.
-class CPavLangCombo : public CPavToolBarCombo {
+class PAVIMOSHELL_EXPORT CPavLangCombo : public CPavToolBarCombo {
 public:
     void OnDocumentCommand(MvcCommand* command) override;
     void Fill();
@@ -60,7 +61,7 @@ protected:
 
 // The zoom: a list of zooms and "Best Fit", and an edit part that takes a
 // typed percentage.
-class CZoomCombo : public CPavToolBarCombo {
+class PAVIMOSHELL_EXPORT CZoomCombo : public CPavToolBarCombo {
 public:
     static constexpr DWORD_PTR kBestFit = 65535;
 
@@ -85,7 +86,7 @@ protected:
 };
 
 // The project's layers; the active layer selected.
-class CPavLayerCombo : public CPavToolBarCombo {
+class PAVIMOSHELL_EXPORT CPavLayerCombo : public CPavToolBarCombo {
 public:
     void OnDocumentCommand(MvcCommand* command) override;
     void Fill();

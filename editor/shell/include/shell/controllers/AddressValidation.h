@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "pavimoshell_export.h"
 #include "tagFIELDREC.h"
 
 #include "sNETNODEREC.h"
@@ -28,7 +29,7 @@ struct AddressContext {
     BOOL forthOn = FALSE;
 };
 // From the panel in use, the project's second-protocol record and the project manager.
-AddressContext CurrentAddressContext(const sPROJECT& project);
+PAVIMOSHELL_EXPORT AddressContext CurrentAddressContext(const sPROJECT& project);
 
 // The plug-in that serves an address's protocol word and node; `owned` says
 // whether the caller frees it. Tests replace it; the default loads the
@@ -36,18 +37,19 @@ AddressContext CurrentAddressContext(const sPROJECT& project);
 // the first protocol's module.
 using AddressDriverResolver =
     std::function<HMODULE(const sPROJECT& project, WORD protocolWord, WORD node, bool& owned)>;
-AddressDriverResolver SetAddressDriverResolver(AddressDriverResolver resolver);
+PAVIMOSHELL_EXPORT AddressDriverResolver SetAddressDriverResolver(AddressDriverResolver resolver);
 
 // Normalises the protocol word and node number, then asks the plug-in;
 // FALSE when it refuses or is missing.
-BOOL ValidatePlcAddress(sPROJECT* project, uPLCADR* address, WORD defaultWord, BYTE flagValue, BOOL network,
-                        const AddressContext& context);
-WORD FindProtocolNetNode(const uPLCSETUP* setup);
-BOOL HasSpecialNetNode(const uPLCSETUP* setup);
+PAVIMOSHELL_EXPORT BOOL ValidatePlcAddress(sPROJECT* project, uPLCADR* address, WORD defaultWord, BYTE flagValue,
+                                           BOOL network, const AddressContext& context);
+PAVIMOSHELL_EXPORT WORD FindProtocolNetNode(const uPLCSETUP* setup);
+PAVIMOSHELL_EXPORT BOOL HasSpecialNetNode(const uPLCSETUP* setup);
 // Gives every node of the folders its current number as key again.
-void RefreshNetworkFolders(sNETNODEREC* projectFolder, sPROJECT* project, BOOL network, const AddressContext& context);
+PAVIMOSHELL_EXPORT void RefreshNetworkFolders(sNETNODEREC* projectFolder, sPROJECT* project, BOOL network,
+                                              const AddressContext& context);
 // Re-addresses the project; TRUE when the configuration is consistent.
-BOOL ValidateAllAddresses(sPROJECT* project, WORD protocolOverride, const AddressContext& context);
+PAVIMOSHELL_EXPORT BOOL ValidateAllAddresses(sPROJECT* project, WORD protocolOverride, const AddressContext& context);
 // The document's holders of controller addresses re-base them on the default
 // word, in this order: the pages with their key macros, the trend buffers,
 // the special pages, the other key-macro lists and the alarm blocks.
@@ -55,12 +57,12 @@ void RebaseAddressHolders(CDocumentChunks& document, WORD base);
 // The project manager's pass over the addresses of the image: the reserved
 // areas of the root record and the block at byte 466 (flag value 1), the
 // transfer jobs with their destinations (0) and the image's alarm entries (1).
-void ValidateProjectAddresses(sPROJECT* project, WORD base, const CTransferPlcData* jobs,
-                              const AddressContext& context);
+PAVIMOSHELL_EXPORT void ValidateProjectAddresses(sPROJECT* project, WORD base, const CTransferPlcData* jobs,
+                                                 const AddressContext& context);
 // The open project's objects let their plug-ins revalidate them after a
 // change of the controller setup, and the plug-in of every controller of the
 // panel network forgets that it asked for fields to be saved.
-void ResetAddressState();
+PAVIMOSHELL_EXPORT void ResetAddressState();
 
 // Caller bits handed to the field definition sheet, and those it hands back.
 inline constexpr DWORD kFieldDefinitionFlagsIn = 0x8000 | 0x100000 | 0x200000 | 0x400000 | 0xFF000000;
@@ -72,22 +74,23 @@ inline constexpr DWORD kFieldDefinitionTagFlag = 0x400000;
 // record's first 110 bytes and the address text (32 bytes, when given) are
 // copied back and the bits of kFieldDefinitionFlagsOut come back in `flags`;
 // TRUE on OK.
-BOOL EditFieldDefinition(HWND owner, int controllerPageFlag, char* addressText, tagFIELDREC* record, DWORD& flags,
-                         DWORD furtherValue = 0);
+PAVIMOSHELL_EXPORT BOOL EditFieldDefinition(HWND owner, int controllerPageFlag, char* addressText, tagFIELDREC* record,
+                                            DWORD& flags, DWORD furtherValue = 0);
 // Converts an address to text (with `toText`) or text to an address through
 // the plug-in of its protocol; the edit control, when given, shows the text
 // or gives it. The plug-in's result; 0 when it or its export is missing.
 inline constexpr std::size_t kAddressTextSize = 32;
-BOOL ConvertLogicalAddressString(sPROJECT* project, uPLCADR* address, int conversion, HMODULE keptModule, BOOL toText,
-                                 HWND edit, char* text, BYTE option, const AddressContext& context);
+PAVIMOSHELL_EXPORT BOOL ConvertLogicalAddressString(sPROJECT* project, uPLCADR* address, int conversion,
+                                                    HMODULE keptModule, BOOL toText, HWND edit, char* text, BYTE option,
+                                                    const AddressContext& context);
 // The capability block of a controller plug-in (export ordinal 74); zero
 // words without a module or without the export.
 std::array<DWORD, 5> QueryDriverCapability(HMODULE module);
 // With bit 0x02 of the flags: the item 32861 is put into the menu when the
 // plug-in can bridge, or taken out when it cannot.
-BOOL UpdateBridgeSetupMenu(DWORD flags, HMODULE module, HMENU menu);
+PAVIMOSHELL_EXPORT BOOL UpdateBridgeSetupMenu(DWORD flags, HMODULE module, HMENU menu);
 // The same on the main window's menus: the frame's own and those its
 // document templates show while their child is active.
-BOOL UpdateBridgeSetupMenu(DWORD flags, HMODULE module);
+PAVIMOSHELL_EXPORT BOOL UpdateBridgeSetupMenu(DWORD flags, HMODULE module);
 
 WIN32_EXPORT BOOL ExpValidateAllAddressesForNetwork(sPROJECT* project, DWORD, DWORD);

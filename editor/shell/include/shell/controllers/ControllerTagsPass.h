@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "model/project/OldTagFolder.h"
 #include "modelservices/TagServices.h"
 #include "sPROJECT.h"
@@ -36,5 +37,6 @@ enum class OldTagFolderBuild {
 // that keeps them without downloading all only asks for the folder. When
 // anything asked for it, the folder at +802 is released and built again,
 // and compacted.
-OldTagFolderBuild ImportControllerOldTags(sPROJECT& project, const std::vector<COldTagFolder::Tag>& tags,
-                                          const OldTagDriverProbe& probe, COldTagFolder& folder);
+PAVIMOSHELL_EXPORT OldTagFolderBuild ImportControllerOldTags(sPROJECT& project,
+                                                             const std::vector<COldTagFolder::Tag>& tags,
+                                                             const OldTagDriverProbe& probe, COldTagFolder& folder);

@@ -4,9 +4,10 @@
 // and the tag dictionaries' names.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "modelservices/ControllerCommandHost.h"
 
-class CEditorControllerCommandHost : public model::ControllerCommandHost {
+class PAVIMOSHELL_EXPORT CEditorControllerCommandHost : public model::ControllerCommandHost {
 public:
     bool RunFieldAddressDialog(tagFIELDREC& record, _tagDEFIELD& block, HWND parent) override;
     std::unique_ptr<model::CommandDriver> LoadDriverForField(const tagFIELDREC& record) override;

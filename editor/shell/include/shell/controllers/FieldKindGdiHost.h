@@ -3,12 +3,13 @@
 // compatible with the screen, the font selected into it).
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "fieldsheet/FieldSheetServices.h"
 #include "modelservices/FieldKindHost.h"
 
 // What the field sheet asks of the open project: the first protocol is
 // served by the kept module; the panel network by the project's node list.
-class CEditorFieldSheetServices : public fieldsheet::FieldSheetServices {
+class PAVIMOSHELL_EXPORT CEditorFieldSheetServices : public fieldsheet::FieldSheetServices {
 public:
     BOOL LoadDriverForProtocol(MECPlcDriver& driver, WORD protocolCode) override;
     BOOL LoadSysVarDriver(MECPlcDriver& driver) override;
@@ -31,7 +32,7 @@ public:
                   const CString& tag) override;
 };
 
-class CFieldKindGdiHost : public model::FieldKindHost {
+class PAVIMOSHELL_EXPORT CFieldKindGdiHost : public model::FieldKindHost {
 public:
     std::optional<model::FontMetrics> GetTrueTypeMetrics(const model::LogFontBytes& font) const override;
     std::optional<model::TextExtent> MeasureTrueTypeText(const model::LogFontBytes& font,

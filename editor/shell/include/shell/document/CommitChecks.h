@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
 
@@ -18,7 +19,7 @@ PageFieldRecords ImageFieldRecords(const sPROJECT& project);
 // Message 10397 and FALSE when a page holds a recipe-name field (field
 // class 6) but no field is marked as the recipe's name.
 BOOL CheckRecipeNames(const PageFieldRecords& pages);
-BOOL CheckRecipeNames(const sPROJECT& project);
+PAVIMOSHELL_EXPORT BOOL CheckRecipeNames(const sPROJECT& project);
 
 // The page grid in cells and a cell in panel units.
 struct PageGrid {
@@ -29,12 +30,12 @@ struct PageGrid {
 };
 // Message 10396 listing the pages ("1,2") that hold a recipe-name field and
 // a recipe item placed outside the page area; FALSE when any is listed.
-BOOL CheckRecipeFieldPlacement(const sPROJECT& project, const PageGrid& grid);
+PAVIMOSHELL_EXPORT BOOL CheckRecipeFieldPlacement(const sPROJECT& project, const PageGrid& grid);
 
 // The internal controller runs under one of two protocol numbers: 214 with
 // driver 89 becomes 107, 107 with driver 175 becomes 214 (u16 at 15 and the
 // byte at 81).
-void SwapInternalControllerProtocol(sPROJECT& project);
+PAVIMOSHELL_EXPORT void SwapInternalControllerProtocol(sPROJECT& project);
 
 // A page (page number or special page command) and the number of items it
 // brings to a per-page table.
@@ -46,9 +47,9 @@ inline constexpr std::size_t kPageItemSize = 10;
 inline constexpr std::size_t kPageObjectSize = 6;
 // A table {1, count, entries} with one zeroed buffer of items x itemSize per
 // page that has items; 0 when no page has any or memory runs out.
-VADDR AllocPageItemTable(const std::vector<PageItemCount>& pages, std::size_t itemSize);
+PAVIMOSHELL_EXPORT VADDR AllocPageItemTable(const std::vector<PageItemCount>& pages, std::size_t itemSize);
 // Frees both tables of the image and clears their pointers.
-void FreePageTables(sPROJECT& project);
+PAVIMOSHELL_EXPORT void FreePageTables(sPROJECT& project);
 
 // A controller transfer job's destination and the destinations of its items,
 // each a 22-byte controller address.
@@ -60,4 +61,4 @@ struct TransferJobAddresses {
 };
 // Message 10398 and FALSE at the first job or item whose address is all
 // zero (a job with an address and no items passes).
-BOOL CheckTransferAddresses(const std::vector<TransferJobAddresses>& jobs);
+PAVIMOSHELL_EXPORT BOOL CheckTransferAddresses(const std::vector<TransferJobAddresses>& jobs);

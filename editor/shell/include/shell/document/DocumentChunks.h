@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "model/project/PasswordData.h"
 #include "model/panel/PanelRPTData.h"
 #include "model/chunks/ProjectChunks.h"
@@ -28,7 +29,7 @@
 inline constexpr int kCommitTextPanel = 3;
 inline constexpr int kCommitGraphicPanel = 4;
 
-class CDocumentChunks : public model::PavimoDocServices {
+class PAVIMOSHELL_EXPORT CDocumentChunks : public model::PavimoDocServices {
 public:
     CDocumentChunks();
     CDocumentChunks(const CDocumentChunks&) = delete;

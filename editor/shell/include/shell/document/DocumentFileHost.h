@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "images/ProjectFile.h"
 
 class CDocumentRomHost;
@@ -16,7 +17,7 @@ void TakeStoredTouchMode(HGLOBAL project);
 
 class CPavimoDoc;
 
-class CDocumentFileHost : public images::ProjectFileHost {
+class PAVIMOSHELL_EXPORT CDocumentFileHost : public images::ProjectFileHost {
 public:
     // `document` may be null: a data file written outside a document.
     explicit CDocumentFileHost(CPavimoDoc* document, HGLOBAL project);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "model/chunks/ObDataChunk.h"
 #include "sPROJECT.h"
 
@@ -19,21 +20,22 @@ class PavimoDocServices;
 // A new page object of the class of a packed record's type code and sub-kind
 // (the class defaults; the caller lets it read its record); null for codes
 // without a class. `link`: the old touch cell's link, when given.
-CObDataChunk* CreateImageObject(WORD type, WORD subKind, void* link);
+PAVIMOSHELL_EXPORT CObDataChunk* CreateImageObject(WORD type, WORD subKind, void* link);
 
 // Classes that other parts of the editor provide (touch cells, trend windows,
 // meters, video inputs) register their maker here; a maker answers null for
 // a sub-kind it does not build.
 using ImageObjectMaker = std::function<CObDataChunk*(WORD subKind, void* link)>;
-void RegisterImageObjectClass(WORD type, ImageObjectMaker maker);
+PAVIMOSHELL_EXPORT void RegisterImageObjectClass(WORD type, ImageObjectMaker maker);
 
 // After a load: renumbers every object (in collection order) when importing,
 // or when more than one object has the number 1 and all of them do.
-void RepairObjectNumbers(model::PavimoDocServices* document, const std::vector<CObDataChunk*>& objects,
-                         bool importing);
+PAVIMOSHELL_EXPORT void RepairObjectNumbers(model::PavimoDocServices* document,
+                                            const std::vector<CObDataChunk*>& objects, bool importing);
 // After a graphic page load: bitmap objects with provisional numbers take
 // proper ones, drawn upwards from the next object number.
-void AssignMissingObjectNumbers(model::PavimoDocServices* document, const std::vector<CObDataChunk*>& bitmaps);
+PAVIMOSHELL_EXPORT void AssignMissingObjectNumbers(model::PavimoDocServices* document,
+                                                   const std::vector<CObDataChunk*>& bitmaps);
 
 // The project's firmware version against the versions a panel model file
 // lists (its last one is its default).
@@ -42,9 +44,10 @@ struct FirmwareReconciliation {
     UINT messageId = 0;     // 0, 10037 or 10038
     std::string message;    // the text to show once the chunks are built
 };
-FirmwareReconciliation ReconcileFirmwareVersion(int version, const std::vector<int>& listed, bool quiet);
+PAVIMOSHELL_EXPORT FirmwareReconciliation ReconcileFirmwareVersion(int version, const std::vector<int>& listed,
+                                                                   bool quiet);
 
 // Drops page numbers of the multi-page recipe block (at root offset 934)
 // that name no page or a page without recipe fields; a recipe left with no
 // page releases the whole block. TRUE when the block changed.
-BOOL RemoveMissingRecipePages(sPROJECT& project);
+PAVIMOSHELL_EXPORT BOOL RemoveMissingRecipePages(sPROJECT& project);

@@ -3,13 +3,14 @@
 // template and the full path of the new file to the sheet.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "afxui/afxwin.h"
 #include "grid/CBrowseDirEdit.h"
 
 class CPavDocManager;
 class CNewPropertySheet;
 
-class CNewPage : public CPropertyPage {
+class PAVIMOSHELL_EXPORT CNewPage : public CPropertyPage {
     DECLARE_DYNAMIC(CNewPage)
 
 public:

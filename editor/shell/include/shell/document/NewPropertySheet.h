@@ -3,12 +3,13 @@
 // manager that runs it.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "mec/CPropertySheetExt.h"
 
 class CPavDocManager;
 class CNewProjectPage;
 
-class CNewPropertySheet : public CPropertySheetExt {
+class PAVIMOSHELL_EXPORT CNewPropertySheet : public CPropertySheetExt {
     DECLARE_DYNAMIC(CNewPropertySheet)
 
 public:

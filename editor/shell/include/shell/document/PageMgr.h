@@ -7,12 +7,13 @@
 
 #include <map>
 
+#include "pavimoshell_export.h"
 #include "afx/CString.h"
 #include "shell/app/PavMgr.h"
 
 class PageCmdHost;
 
-class CPageMgr : public CPavMgr {
+class PAVIMOSHELL_EXPORT CPageMgr : public CPavMgr {
     DECLARE_DYNAMIC(CPageMgr)
 
 public:

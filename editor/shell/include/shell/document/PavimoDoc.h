@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "afxui/afxwin.h"
 #include "model/touch/TrendBufferVector.h"
 #include "model/macros/MacroChangeWalks.h"
@@ -23,14 +24,14 @@
 #include "shell/app/LockFile.h"
 #include "shell/project/ProjectHeaderFile.h"
 
-class CPavimoDoc : public CDocument,
-                   public MvcTransactionModel,
-                   public virtual PavCommandHost,
-                   public PageEditHost,
-                   public PageCmdHost,
-                   public MacroCmdHost,
-                   public SetupCmdHost,
-                   public LanguageCmdHost {
+class PAVIMOSHELL_EXPORT CPavimoDoc : public CDocument,
+                                      public MvcTransactionModel,
+                                      public virtual PavCommandHost,
+                                      public PageEditHost,
+                                      public PageCmdHost,
+                                      public MacroCmdHost,
+                                      public SetupCmdHost,
+                                      public LanguageCmdHost {
     DECLARE_DYNCREATE(CPavimoDoc)
 
 public:

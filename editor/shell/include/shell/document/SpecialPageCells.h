@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "pavimoshell_export.h"
 #include "model/project/EditCell.h"
 #include "pageview/views/TextPages.h"
 #include "sPROJECT.h"
@@ -17,5 +18,6 @@ struct SpecialPageStore {
 // Codes the grid (panel columns x rows cells) of the special page of the
 // code (1-9) for the language. A blank page without marked objects loses its
 // planes. 0 on success, 1 when a plane cannot be coded or the grid is short.
-int StoreSpecialPageCells(sPROJECT& project, const TextPanelShape& panel, std::span<const model::EditCell> cells,
-                          int code, int language, const SpecialPageStore& store = {});
+PAVIMOSHELL_EXPORT int StoreSpecialPageCells(sPROJECT& project, const TextPanelShape& panel,
+                                             std::span<const model::EditCell> cells, int code, int language,
+                                             const SpecialPageStore& store = {});

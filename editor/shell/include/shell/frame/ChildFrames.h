@@ -2,9 +2,10 @@
 // frame paints a grey surround around a page view smaller than itself.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "afxui/afxwin.h"
 
-class CChildFrame : public CMDIChildWnd {
+class PAVIMOSHELL_EXPORT CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
 
 public:
@@ -26,7 +27,7 @@ public:
 
 // The alarm list's frame: the tabs "Message" (the grid) and "Preview" (every
 // alarm as the panel lists it) along its bottom edge.
-class CScrltabsMDIChildWnd : public CChildFrame {
+class PAVIMOSHELL_EXPORT CScrltabsMDIChildWnd : public CChildFrame {
     DECLARE_DYNCREATE(CScrltabsMDIChildWnd)
 
 public:

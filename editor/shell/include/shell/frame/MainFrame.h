@@ -2,6 +2,7 @@
 // which order a command is offered to them, to the active child and to itself.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "afxui/SECFullScreen.h"
 #include "afxui/SECMDIFrameWnd.h"
 #include "afxui/afxwin.h"
@@ -15,7 +16,7 @@ class CPageViewBase;
 
 constexpr const char* kBarStateName = "PavimoBarState";
 
-class CMainFrame : public SECMDIFrameWnd {
+class PAVIMOSHELL_EXPORT CMainFrame : public SECMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "pavimoshell_export.h"
+
 class CAlarmBlock;
 class CAlarmData;
 class CPlc2PlcJob;
@@ -14,7 +16,7 @@ class CPrimitiveDataVector;
 class CPrimitiveData;
 class CWnd;
 
-struct ProjectTreeDialogs {
+struct PAVIMOSHELL_EXPORT ProjectTreeDialogs {
     // Fills a new block with the project's defaults (the alarm settings
     // brought up to date, the eight block defaults, 256 empty records,
     // one-second polling).
@@ -45,4 +47,4 @@ struct ProjectTreeDialogs {
 
 ProjectTreeDialogs& CurrentProjectTreeDialogs();
 // Installs the dialogs; the ones installed before.
-ProjectTreeDialogs SetProjectTreeDialogs(ProjectTreeDialogs dialogs);
+PAVIMOSHELL_EXPORT ProjectTreeDialogs SetProjectTreeDialogs(ProjectTreeDialogs dialogs);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "afxui/Controls.h"
 #include "mvc/MvcCommand.h"
 
@@ -65,7 +66,7 @@ struct MacroListPlace {
     int eventType = 0;
 };
 
-class CProjectTreeWnd : public CTreeCtrl, public IMvcObserver {
+class PAVIMOSHELL_EXPORT CProjectTreeWnd : public CTreeCtrl, public IMvcObserver {
     DECLARE_DYNAMIC(CProjectTreeWnd)
 
 public:

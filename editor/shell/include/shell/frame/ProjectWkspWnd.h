@@ -3,6 +3,7 @@
 // model and hands every notification to the project tree.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "afxui/CTabWnd.h"
 #include "afxui/CToolBar.h"
 #include "afxui/Controls.h"
@@ -16,8 +17,7 @@
 #define IDC_GRAPHICS_CATALOGUE 28611
 #define IDC_STOCK_OBJECTS 778
 
-
-class CProjectWkspWnd : public CControlBar, public IMvcObserver {
+class PAVIMOSHELL_EXPORT CProjectWkspWnd : public CControlBar, public IMvcObserver {
 public:
     ~CProjectWkspWnd() override;
     // The bar with its tabs; FALSE when the bar cannot be made.

@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "pavimoshell_export.h"
 #include "afx/CString.h"
 #include "shell/app/PavMgr.h"
 
@@ -23,7 +24,7 @@ inline constexpr int kTransferMpi = 2;
 inline constexpr int kEditorColourCount = 7;
 inline constexpr DWORD kDefaultPanelPort = 6918;
 
-class COptionsMgr : public CPavMgr {
+class PAVIMOSHELL_EXPORT COptionsMgr : public CPavMgr {
     DECLARE_DYNAMIC(COptionsMgr)
 
 public:
@@ -163,6 +164,6 @@ private:
 CString FormatIPAddress(DWORD address);
 // The size in bytes of a memory type named like "RAM 128": the number after
 // the last blank times 1024, else 512 KB.
-DWORD GetMemorySizeFromName(const CString& name);
+PAVIMOSHELL_EXPORT DWORD GetMemorySizeFromName(const CString& name);
 // COM<number> (from 1) exists and is free to open.
 BOOL IsComPortPresent(int number);

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "pavimoshell_export.h"
 #include "mec/CPropertySheetExt.h"
 #include "draw/ColourWell.h"
 #include "mec/MECBaudRateMgr.h"
@@ -38,7 +39,7 @@ protected:
 };
 
 // "Ports": the link kind with the serial, Ethernet and MPI settings.
-class CPppComPort : public COptionsPage {
+class PAVIMOSHELL_EXPORT CPppComPort : public COptionsPage {
     DECLARE_DYNAMIC(CPppComPort)
     DECLARE_MESSAGE_MAP()
 
@@ -76,7 +77,7 @@ private:
 };
 
 // "Transfer ": what happens around a download and the retry count.
-class CPppTransfer : public COptionsPage {
+class PAVIMOSHELL_EXPORT CPppTransfer : public COptionsPage {
     DECLARE_DYNAMIC(CPppTransfer)
     DECLARE_MESSAGE_MAP()
 
@@ -100,7 +101,7 @@ private:
 };
 
 // "Transfer advanced": what a download holds.
-class CPppTransAdvanced : public COptionsPage {
+class PAVIMOSHELL_EXPORT CPppTransAdvanced : public COptionsPage {
     DECLARE_DYNAMIC(CPppTransAdvanced)
     DECLARE_MESSAGE_MAP()
 
@@ -118,7 +119,7 @@ private:
 };
 
 // "Compatibility with version 1": where the project and the protocol go.
-class CPppCompatibility : public COptionsPage {
+class PAVIMOSHELL_EXPORT CPppCompatibility : public COptionsPage {
     DECLARE_DYNAMIC(CPppCompatibility)
     DECLARE_MESSAGE_MAP()
 
@@ -139,7 +140,7 @@ private:
 };
 
 // "Modem commands" and "Modem messages".
-class CPppModemCmd : public COptionsPage {
+class PAVIMOSHELL_EXPORT CPppModemCmd : public COptionsPage {
     DECLARE_DYNAMIC(CPppModemCmd)
 
 public:
@@ -152,7 +153,7 @@ private:
     int m_bDropDTR;
 };
 
-class CPppModemStr : public COptionsPage {
+class PAVIMOSHELL_EXPORT CPppModemStr : public COptionsPage {
     DECLARE_DYNAMIC(CPppModemStr)
 
 public:
@@ -170,7 +171,7 @@ private:
 // "Display ": the seven editor colours, one chosen in the list and shown and
 // changed in the colour well; the page shows a change at once and gives the
 // colours of its start back on Cancel.
-class CPppDisplay : public COptionsPage {
+class PAVIMOSHELL_EXPORT CPppDisplay : public COptionsPage {
     DECLARE_DYNAMIC(CPppDisplay)
     DECLARE_MESSAGE_MAP()
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "win32/types.h"
 
 class CPanelDisplayData;
@@ -27,4 +28,4 @@ const char* PrinterTypeName(int index);
 // The new image; on success g_hProject and g_pProject refer to it (a given
 // current project handle is unlocked). 0 when memory runs out, and then the
 // globals are untouched.
-HGLOBAL CreateNewProjectImage(HGLOBAL current, const NewProjectSettings& settings);
+PAVIMOSHELL_EXPORT HGLOBAL CreateNewProjectImage(HGLOBAL current, const NewProjectSettings& settings);

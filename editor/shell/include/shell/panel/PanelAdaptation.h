@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "win32/types.h"
 
 namespace model {
@@ -35,13 +36,13 @@ struct PanelResources {
 
 // The panel setup's memory code (1 to 11) for a panel's memory code: 0 and
 // 128 give 1, 129 gives 2, 131 to 138 give 4 to 11, every other value 3.
-BYTE PanelMemoryCode(BYTE panelCode);
+PAVIMOSHELL_EXPORT BYTE PanelMemoryCode(BYTE panelCode);
 
 // The firmware version the project takes for the panel's: the panel's when
 // the model file lists it, else the first listed one above it, else the
 // file's latest. `warn` is set when the result lies in another tenth
 // (version / 10 differs), which the user is told of.
-int SettleFirmwareVersion(const model::CPanelFile& file, int version, bool& warn);
+PAVIMOSHELL_EXPORT int SettleFirmwareVersion(const model::CPanelFile& file, int version, bool& warn);
 
 // Message 10204 for the two versions.
-std::string FirmwareReplacedMessage(int panelVersion, int projectVersion);
+PAVIMOSHELL_EXPORT std::string FirmwareReplacedMessage(int panelVersion, int projectVersion);

@@ -4,10 +4,11 @@
 // byte 68 on.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "modelservices/PanelDisplayProperties.h"
 #include "sDISPLAYREC.h"
 
-model::PanelDisplayProperties PanelDisplayPropertiesOf(const sDISPLAYREC& record);
+PAVIMOSHELL_EXPORT model::PanelDisplayProperties PanelDisplayPropertiesOf(const sDISPLAYREC& record);
 
 // Brings the program-wide properties in line with the current display record.
 void SyncPanelDisplayProperties();

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "pavimoshell_export.h"
 #include "win32/types.h"
 
 enum PanelLinkKind : int { kPanelLinkSerial = 0, kPanelLinkEthernet = 1, kPanelLinkMpi = 2 };
@@ -27,4 +28,5 @@ enum class IdentificationResult {
     kLinkNotOpened  // the serial port or the MPI link could not be opened
 };
 
-IdentificationResult AskPanelIdentification(const PanelLinkSettings& link, PanelIdentification& reply);
+PAVIMOSHELL_EXPORT IdentificationResult AskPanelIdentification(const PanelLinkSettings& link,
+                                                               PanelIdentification& reply);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "afxui/afxwin.h"
 
 // A panel model of the "Panels" folder, as its description file names it.
@@ -19,7 +20,7 @@ struct PanelModelEntry {
 
 // The models described in a "Panels" folder, by display order and, for
 // equal order, by name; empty when the folder cannot be read.
-std::vector<PanelModelEntry> LoadPanelModelList(const std::string& panelsFolder);
+PAVIMOSHELL_EXPORT std::vector<PanelModelEntry> LoadPanelModelList(const std::string& panelsFolder);
 
 class CPanelModelOptionDlg : public CDialog {
 public:

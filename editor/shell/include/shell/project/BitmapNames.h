@@ -3,14 +3,15 @@
 
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "model/pages/BitmapData.h"
 
 // The earlier member of the chain that shows the same picture as `linked`;
 // null when none does.
-CBitmapData* FindSameImage(const std::vector<CBitmapData*>& chain, const CBitmapData& linked);
+PAVIMOSHELL_EXPORT CBitmapData* FindSameImage(const std::vector<CBitmapData*>& chain, const CBitmapData& linked);
 
 // Walks every chain of the database: a bitmap showing the picture of an
 // earlier member takes that member's name (its own when it keeps its name);
 // any other gets its name made unique in the database, the names given in
 // this pass counting as taken.
-void AssignBitmapNames(CBitmapDB& database);
+PAVIMOSHELL_EXPORT void AssignBitmapNames(CBitmapDB& database);

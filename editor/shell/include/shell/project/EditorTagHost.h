@@ -9,12 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "mdb/MDCDbMgr.h"
 #include "modelservices/TagServices.h"
 
 class CControllerMgr;
 
-class CEditorTagHost : public model::TagHost {
+class PAVIMOSHELL_EXPORT CEditorTagHost : public model::TagHost {
 public:
     explicit CEditorTagHost(CControllerMgr& controllers);
     ~CEditorTagHost() override;

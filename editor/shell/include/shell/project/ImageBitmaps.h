@@ -3,6 +3,7 @@
 // pictures are fitted to the panel's palettes for the panel firmware.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "sBITMAPTABLE.h"
 #include "win32/types.h"
 
@@ -18,4 +19,4 @@ HGLOBAL ConvertImageBitmap(HGLOBAL dib, int version);
 // Converts every picture of the bitmap table for the panel firmware version
 // (major x 100 + minor). A picture whose handle is missing or cannot be read
 // stays as it is.
-void ConvertImageBitmaps(sBITMAPTABLE& table, int version);
+PAVIMOSHELL_EXPORT void ConvertImageBitmaps(sBITMAPTABLE& table, int version);

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "win32/types.h"
 
 class CMacroKeyDataVector;
@@ -15,16 +16,16 @@ class CPrimitiveDataVector;
 
 enum class KeyMacroFormat { MacroVector, MacroKeyVector, MacroKey };
 
-UINT KeyMacroFormatId(KeyMacroFormat format);
-bool ClipboardOffers(KeyMacroFormat format);
+PAVIMOSHELL_EXPORT UINT KeyMacroFormatId(KeyMacroFormat format);
+PAVIMOSHELL_EXPORT bool ClipboardOffers(KeyMacroFormat format);
 
-std::vector<BYTE> ArchiveOf(const CPrimitiveDataVector& list);
+PAVIMOSHELL_EXPORT std::vector<BYTE> ArchiveOf(const CPrimitiveDataVector& list);
 std::vector<BYTE> ArchiveOf(const CMacroKeyDataVector& list);
 // False, with the list left empty, unless the bytes hold one whole list.
 bool ReadArchive(const std::vector<BYTE>& bytes, CPrimitiveDataVector& list);
 bool ReadArchive(const std::vector<BYTE>& bytes, CMacroKeyDataVector& list);
 
 // Replaces the clipboard's contents with the bytes under the format.
-bool PutOnClipboard(HWND owner, KeyMacroFormat format, const std::vector<BYTE>& bytes);
+PAVIMOSHELL_EXPORT bool PutOnClipboard(HWND owner, KeyMacroFormat format, const std::vector<BYTE>& bytes);
 // The bytes under the format; empty when the clipboard has none.
 std::vector<BYTE> TakeFromClipboard(HWND owner, KeyMacroFormat format);

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "sPROJECT.h"
 
@@ -21,9 +22,9 @@ inline constexpr int kExtendedKeyCodes = 512;
 
 // The key table code of a page number or special page command: page number
 // | 0x8000 for pages; the codes of the special pages with keys; else -1.
-int GetKeyTableCode(int pageNumber);
+PAVIMOSHELL_EXPORT int GetKeyTableCode(int pageNumber);
 
-class CKeyMacroLists {
+class PAVIMOSHELL_EXPORT CKeyMacroLists {
 public:
     CKeyMacroLists();
 
@@ -84,11 +85,12 @@ private:
 
 // Removes keys with code 0 from every table of the image, freeing tables
 // left empty (the count shrinks only for an emptied last table).
-void CleanKeyMacroTable(sPROJECT& project);
+PAVIMOSHELL_EXPORT void CleanKeyMacroTable(sPROJECT& project);
 // Fits the macro actions of opcode 173 to the firmware version (major x 100
 // + minor): above 530 their word at byte 5 becomes 174, at 530 it becomes 13.
-void AdaptMacrosToFirmware(sPROJECT& project, int firmwareVersion);
+PAVIMOSHELL_EXPORT void AdaptMacrosToFirmware(sPROJECT& project, int firmwareVersion);
 
 // Visits every action of every macro of the image's key-macro table: its
 // opcode and its bytes (opcode, length word and body), each cut to its block.
-void ForEachImageMacroAction(sPROJECT& project, const std::function<void(WORD opcode, std::span<BYTE> action)>& visit);
+PAVIMOSHELL_EXPORT void ForEachImageMacroAction(sPROJECT& project,
+                                                const std::function<void(WORD opcode, std::span<BYTE> action)>& visit);

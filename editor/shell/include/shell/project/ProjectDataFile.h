@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
 
@@ -41,18 +42,18 @@ int GetFormatVersion(const BYTE* body, std::size_t length);
 struct tagFIELDREC;
 // The application's default field record, the template of new fields, which
 // the plug-ins fill with their defaults.
-tagFIELDREC& GetDefaultFieldRecord();
+PAVIMOSHELL_EXPORT tagFIELDREC& GetDefaultFieldRecord();
 
 // The codec for a body of this format; null for an unknown format (after
 // the old-controller message for format family 1).
 HMODULE LoadProjectCodec(const BYTE* body, std::size_t length);
 // The plug-in a request names, from the program folder only; null when it
 // is not installed or cannot be loaded.
-HMODULE LoadDriverLibrary(const BYTE* body, std::size_t length, const sDRIVERREQUEST& request);
+PAVIMOSHELL_EXPORT HMODULE LoadDriverLibrary(const BYTE* body, std::size_t length, const sDRIVERREQUEST& request);
 void ShowMissingDriverMessage(WORD driver);
 // The plug-in file of a new project: the internal controller's when the
 // panel setup selects it, else "TargetLib" of section "Pavimo" in the INI file.
-std::string GetNewProjectDriverFile(const BYTE* root, const std::string& iniPath);
+PAVIMOSHELL_EXPORT std::string GetNewProjectDriverFile(const BYTE* root, const std::string& iniPath);
 
 // Tells the plug-ins of the project's protocols that the project was
 // loaded: the first one (with 0x1000 when a second protocol is enabled) and
@@ -74,10 +75,10 @@ HGLOBAL DecodeProjectData(HGLOBAL data, DWORD length, int kind);
 
 // Reads the data file into a new image that becomes g_hProject/g_pProject
 // and loads its plug-in into the kept first-protocol module; false after the reason was shown.
-bool ReadProjectDataFile(const std::string& path);
+PAVIMOSHELL_EXPORT bool ReadProjectDataFile(const std::string& path);
 // The whole file in a new movable block; false when it cannot be read whole.
 bool ReadWholeFile(const std::string& path, HGLOBAL& block, DWORD& length);
 
 // The project data file of the image (images::SaveProjectDataFile, type 1):
 // false, with the old file untouched; told says whether "Can not save" was shown.
-bool WriteProjectDataFile(const std::string& path, HGLOBAL project, bool* told = nullptr);
+PAVIMOSHELL_EXPORT bool WriteProjectDataFile(const std::string& path, HGLOBAL project, bool* told = nullptr);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
+
 class CPavimoDoc;
 class CProjectMgr;
 class CTTFTable;
@@ -17,7 +19,7 @@ class CTTFTable;
 // of a TrueType font table, in table order, each file once (compared
 // exactly); a description whose font is not installed is left out, without
 // a message.
-std::vector<std::string> TrueTypeFontFilesOfTable(const CTTFTable& table, CProjectMgr& fonts);
+PAVIMOSHELL_EXPORT std::vector<std::string> TrueTypeFontFilesOfTable(const CTTFTable& table, CProjectMgr& fonts);
 // The same for the open document's TrueType font descriptions; empty
 // without a document, a project manager or a TrueType font.
 std::vector<std::string> ProjectTrueTypeFontFiles(const CPavimoDoc& document);
@@ -30,10 +32,10 @@ struct ProjectSvgFile {
 // The SVG files of the pages that hold SVG shapes, ordinary pages first,
 // then the special pages, as the last image commit of the document named
 // them (a commit for a graphic panel's image); empty otherwise.
-std::vector<ProjectSvgFile> ProjectSvgFiles(const CPavimoDoc& document);
+PAVIMOSHELL_EXPORT std::vector<ProjectSvgFile> ProjectSvgFiles(const CPavimoDoc& document);
 // Their paths alone, in the same order.
 std::vector<std::string> ProjectSvgFilePaths(const CPavimoDoc& document);
 
 // The Windows folder's "Fonts" folder with a trailing "/"; empty when the
 // platform names no Windows folder.
-std::string WindowsFontsFolder();
+PAVIMOSHELL_EXPORT std::string WindowsFontsFolder();

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "ptree/PersistentTree.h"
 #include "kernel/objects/LayerData.h"
 
 // The texts the header file is recognised by.
 inline constexpr const char* kHeaderRootName = "Prj_Summary";
 inline constexpr const char* kHeaderVersion = "6.3";
-std::string GetHeaderClassId();         // current class id text + "Pavimo Project"
+PAVIMOSHELL_EXPORT std::string GetHeaderClassId();  // current class id text + "Pavimo Project"
 std::string GetOlderHeaderClassId();    // the same from the older class id
 
 // The grid and layer view settings that the display model keeps in the tree.
@@ -36,27 +37,28 @@ struct ProjectHeader {
 // Writes the tree to `target` through a unique temporary file renamed over
 // it; false (after "Invalid SECStrategy") when nothing could be written, and
 // the old file then stays as it was.
-bool WriteHeaderFile(const std::string& target, const ProjectHeader& header);
+PAVIMOSHELL_EXPORT bool WriteHeaderFile(const std::string& target, const ProjectHeader& header);
 
 // Loads the tree of `path` into `root` (named "Prj_Summary" here); true only
 // when it loaded and CheckHeaderRoot accepts it.
-bool ReadHeaderFile(const std::string& path, SECPersistentTreeNode& root, SECPTNFactory& factory);
+PAVIMOSHELL_EXPORT bool ReadHeaderFile(const std::string& path, SECPersistentTreeNode& root, SECPTNFactory& factory);
 bool CheckHeaderRoot(const SECPersistentTreeNode& root);
 // The "PATH" text (empty when missing); sets `parallelModeDisabled` only for
 // the exact text "1" of "DisableParallelMode".
-std::string ReadDataFileEntry(const SECPersistentTreeNode& root, bool& parallelModeDisabled);
+PAVIMOSHELL_EXPORT std::string ReadDataFileEntry(const SECPersistentTreeNode& root, bool& parallelModeDisabled);
 // The layer list; the default layers when the tree has none or repeats a
 // layer number.
-std::vector<CLayerData> ReadLayers(const SECPersistentTreeNode& root);
+PAVIMOSHELL_EXPORT std::vector<CLayerData> ReadLayers(const SECPersistentTreeNode& root);
 
 // The display model's part: the "Grid" node and "LayerInfo" under "Layers".
 void SaveGridSettings(SECPTNFactory& factory, SECPersistentTreeNode& root, const HeaderViewSettings& view);
 // Grid steps default to the cell size and are clamped to 4..100; a zoom
 // outside 50..800 (a missing one too) becomes 100; the layer options default to 1.
-HeaderViewSettings LoadGridSettings(const SECPersistentTreeNode& root, int cellWidth, int cellHeight);
+PAVIMOSHELL_EXPORT HeaderViewSettings LoadGridSettings(const SECPersistentTreeNode& root, int cellWidth,
+                                                       int cellHeight);
 
 // The data file of a project: the default ".\" + name + ".mpr" of the header
 // path, used when "PATH" is empty or would leave the project folder.
 std::string GetDefaultDataFileName(const std::string& headerPath);
-std::string ChooseDataFilePath(const std::string& projectFolder, const std::string& pathEntry,
-                               const std::string& headerPath);
+PAVIMOSHELL_EXPORT std::string ChooseDataFilePath(const std::string& projectFolder, const std::string& pathEntry,
+                                                  const std::string& headerPath);

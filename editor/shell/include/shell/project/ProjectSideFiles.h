@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "win32/types.h"
 
 // A page of the page list or the special page list (special pages by their
@@ -22,7 +23,7 @@ std::string FolderOfPath(const std::string& path);
 // The file name of a path without folder and extension.
 std::string BaseNameOfPath(const std::string& path);
 // Base + "P%03d.svg", or base + "SP%d.svg" with the special page index.
-std::string GetSvgPageFileName(const std::string& documentPath, int pageNumber);
+PAVIMOSHELL_EXPORT std::string GetSvgPageFileName(const std::string& documentPath, int pageNumber);
 // The paths (folder + file name) of the pages with SVG-rendered shapes,
 // ordinary pages first: the caller lists them in that order.
 std::vector<std::string> CollectSvgPageFiles(const std::string& folder, const std::string& documentPath,
@@ -34,16 +35,16 @@ struct SvgExportFlags {
 };
 // Removes the old page files (only base + "P" + three digits + ".svg") and
 // writes the list file; answers each page's SVG file path, in page order.
-std::vector<std::string> WriteSvgPageList(const std::string& folder, const std::string& documentPath,
-                                          const std::vector<SvgPage>& pages, SvgExportFlags flags);
+PAVIMOSHELL_EXPORT std::vector<std::string> WriteSvgPageList(const std::string& folder, const std::string& documentPath,
+                                                             const std::vector<SvgPage>& pages, SvgExportFlags flags);
 // Removes the list file and the pages' SVG files (graphic panels only).
-void DeleteSvgFiles(const std::string& folder, const std::string& documentPath, const std::vector<SvgPage>& pages,
-                    bool graphicPanel);
+PAVIMOSHELL_EXPORT void DeleteSvgFiles(const std::string& folder, const std::string& documentPath,
+                                       const std::vector<SvgPage>& pages, bool graphicPanel);
 // Removes the panel graphics and alarm icon files (when the panel model has
 // them) and the recipe defaults file of the project folder.
-void DeleteCardSideFiles(const std::string& folder, bool panelGraphics);
+PAVIMOSHELL_EXPORT void DeleteCardSideFiles(const std::string& folder, bool panelGraphics);
 
 inline constexpr DWORD kEmptyImageMetafileSize = 63;
 // A new C heap block (freed with free) holding the empty image metafile;
 // its length goes to outLength. Null when memory runs out.
-BYTE* BuildEmptyImageMetafile(DWORD* outLength);
+PAVIMOSHELL_EXPORT BYTE* BuildEmptyImageMetafile(DWORD* outLength);

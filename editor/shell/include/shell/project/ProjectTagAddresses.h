@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "sPROJECT.h"
 #include "uPLCADR.h"
 
@@ -20,5 +21,5 @@ std::string TagNameOfPlcAddress(const uPLCADR& address);
 // the block at 466 (its address at 8) and of every transfer job and its
 // destinations that names a tag registers the name with its protocol and
 // node code in `tags`, and keeps the index it gets as its tag list index.
-void RegisterReservedAreaTags(sPROJECT& project, const CTransferPlcData* jobs, CTagVector& tags,
-                              const TagNameOfAddress& nameOf);
+PAVIMOSHELL_EXPORT void RegisterReservedAreaTags(sPROJECT& project, const CTransferPlcData* jobs, CTagVector& tags,
+                                                 const TagNameOfAddress& nameOf);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "win32/types.h"
 
 class CDocumentChunks;
@@ -38,7 +39,7 @@ public:
 
 // The plug-ins of the project's protocols, loaded through the controller
 // manager.
-std::unique_ptr<ValidationDrivers> MakePluginValidationDrivers();
+PAVIMOSHELL_EXPORT std::unique_ptr<ValidationDrivers> MakePluginValidationDrivers();
 
 // The log file in the project folder: `folder` followed by the name.
 std::string ProjectFixLogPath(const std::string& folder);
@@ -46,7 +47,7 @@ inline constexpr const char* kProjectFixLogName = "ProjectFix.log";
 
 // One run of the checks over the document's chunks, appending its report to
 // the log.
-class CProjectValidation {
+class PAVIMOSHELL_EXPORT CProjectValidation {
 public:
     CProjectValidation(CDocumentChunks& chunks, ValidationDrivers& drivers) : chunks_(chunks), drivers_(drivers) {}
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "mdb/MDCNetNodeItem.h"
 #include "sP32TAG.h"
 #include "uPLCADR.h"
@@ -69,7 +70,7 @@ struct ExportSource {
 
 // "temp2000.mdb" in the program folder (ending with a separator); empty,
 // after "The Tag Database template %s is not available!", when it is missing.
-std::string GetTagDatabaseTemplate(const std::string& programFolder);
+PAVIMOSHELL_EXPORT std::string GetTagDatabaseTemplate(const std::string& programFolder);
 
 // Copies the template over `target` through a temporary file beside it, so
 // that a failed copy leaves an existing target as it was.
@@ -85,30 +86,31 @@ struct DatabaseChoice {
     // The save-file dialog: the chosen path, empty on Cancel.
     std::function<std::string()> askFileName;
 };
-std::string ChooseTagDatabaseFile(const DatabaseChoice& choice);
+PAVIMOSHELL_EXPORT std::string ChooseTagDatabaseFile(const DatabaseChoice& choice);
 
 // The dictionary description of a dictionary record, from its controller
 // entry and its plug-in. False when the driver, model, file or dictionary
 // name stays empty.
-bool FillDictionaryItem(const DictionaryRecord& record, const ExportSource& source, const PluginLoader& plugins,
-                        MDCDicItem& item);
+PAVIMOSHELL_EXPORT bool FillDictionaryItem(const DictionaryRecord& record, const ExportSource& source,
+                                           const PluginLoader& plugins, MDCDicItem& item);
 
 // The group a controller tag table's group record names: for the internal
 // controller's plug-in one of the fixed groups by the name's last two
 // characters, for any other plug-in the name with "_" for every ".".
-std::string ControllerGroupName(const std::string& pluginFile, const std::string& name);
+PAVIMOSHELL_EXPORT std::string ControllerGroupName(const std::string& pluginFile, const std::string& name);
 
 // The dictionary name of a controller entry by its numbering kind.
-std::string NodeDictionaryName(const MDCNetNodeItem& entry);
+PAVIMOSHELL_EXPORT std::string NodeDictionaryName(const MDCNetNodeItem& entry);
 
 // The three exports; each opens the database itself and writes nothing
 // when it cannot. The number of tags written, -1 when the file is no tag
 // database.
-int ExportTagsToDatabase(const std::string& databasePath, const ExportSource& source, const PluginLoader& plugins);
-int ExportNodeTagsToDatabase(const std::string& databasePath, const ExportSource& source,
-                             const PluginLoader& plugins);
-int ImportAdditionalFileTags(const std::string& databasePath, const ExportSource& source,
-                             const PluginLoader& plugins);
+PAVIMOSHELL_EXPORT int ExportTagsToDatabase(const std::string& databasePath, const ExportSource& source,
+                                            const PluginLoader& plugins);
+PAVIMOSHELL_EXPORT int ExportNodeTagsToDatabase(const std::string& databasePath, const ExportSource& source,
+                                                const PluginLoader& plugins);
+PAVIMOSHELL_EXPORT int ImportAdditionalFileTags(const std::string& databasePath, const ExportSource& source,
+                                                const PluginLoader& plugins);
 
 // The plug-ins of the editor's controller manager.
 PluginLoader EditorPlugins();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "controllers/TagCommands.h"
 #include "model/fields/PlcAddress.h"
 #include "modelservices/RefFieldHost.h"
@@ -30,12 +31,12 @@ struct sTARGSETUP;
 // address took its tag: with "keep the areas continuous" (byte 403) set, the
 // first of the keys, panel and controller areas whose update word (395, 397,
 // 399) is 0; null when the byte is clear or every word is set.
-const uPLCADR* ModelUpdateArea(const sTARGSETUP& target);
+PAVIMOSHELL_EXPORT const uPLCADR* ModelUpdateArea(const sTARGSETUP& target);
 // Lays the model update areas out again through the plug-in of that area's
 // protocol, with its node's setup; nothing without such an area.
 void ApplyModelUpdateAreas(sTARGSETUP& target);
 
-class CTagValMgr : public controllers::TagValidation, public TagValidationRows {
+class PAVIMOSHELL_EXPORT CTagValMgr : public controllers::TagValidation, public TagValidationRows {
 public:
     // `owner`: the window the dialogs run over (null: none).
     CTagValMgr(CDocumentChunks* chunks, CWnd* owner);

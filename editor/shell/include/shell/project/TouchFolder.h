@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "sOBLISTREC.h"
 #include "sPROJECT.h"
 #include "sPROJECTEXT.h"
@@ -57,17 +58,18 @@ public:
 // The uses in force; none until the editor installs its own (the names of
 // converted cells are then only released).
 TouchBitmapUses* CurrentTouchBitmapUses();
-void SetTouchBitmapUses(TouchBitmapUses* uses);
+PAVIMOSHELL_EXPORT void SetTouchBitmapUses(TouchBitmapUses* uses);
 
 // The folder block of the image; null when it has none.
-sPROJECTEXT* GetTouchFolder(const sPROJECT& project);
+PAVIMOSHELL_EXPORT sPROJECTEXT* GetTouchFolder(const sPROJECT& project);
 
-BOOL CreateDefaultTouchFolder(sPROJECT& project, WORD gridKind, WORD columns, WORD rows, BYTE folderCode);
-void ReleaseTouchFolderRecords(sPROJECT& project);
+PAVIMOSHELL_EXPORT BOOL CreateDefaultTouchFolder(sPROJECT& project, WORD gridKind, WORD columns, WORD rows,
+                                                 BYTE folderCode);
+PAVIMOSHELL_EXPORT void ReleaseTouchFolderRecords(sPROJECT& project);
 void RemoveTouchFolder(sPROJECT& project, int currentPage);
 // currentPage: the page being edited (1-based); its entry is not converted.
-BOOL RemoveTouchFolderEntry(sPROJECT& project, WORD kind, WORD key, BOOL renumber, int currentPage);
-BOOL ShiftPageTouchEntries(sPROJECT& project, WORD from, BOOL up);
+PAVIMOSHELL_EXPORT BOOL RemoveTouchFolderEntry(sPROJECT& project, WORD kind, WORD key, BOOL renumber, int currentPage);
+PAVIMOSHELL_EXPORT BOOL ShiftPageTouchEntries(sPROJECT& project, WORD from, BOOL up);
 BOOL ConvertTouchEntryCells(sPROJECT& project, const sOBLISTREC& entry);
 // The touch object (kind byte 6 = 6) at a cell of a page's field records;
 // -1 when none.
@@ -76,4 +78,5 @@ int FindTouchCellObject(const sPROJECT& project, int pageIndex, int column, int 
 enum TouchEntryOperation { kTouchEntryGet = 1, kTouchEntryAdd = 2, kTouchEntryRemove = 3 };
 // Get copies the entry into `entry`; add takes the entry (its cells now
 // belong to the folder); remove releases the entry's cells.
-BOOL AccessTouchFolderEntry(sPROJECT& project, int operation, WORD kind, WORD key, sOBLISTREC& entry);
+PAVIMOSHELL_EXPORT BOOL AccessTouchFolderEntry(sPROJECT& project, int operation, WORD kind, WORD key,
+                                               sOBLISTREC& entry);

@@ -3,13 +3,14 @@
 // their numbers and freed after the encoding.
 #pragma once
 
+#include "pavimoshell_export.h"
 #include "sPROJECT.h"
 
 class CDocumentChunks;
 
 // The number of images made; 0 on panels that draw their TrueType texts.
 int PrepareTrueTypeImages(sPROJECT& project, CDocumentChunks& chunks);
-void FreeTrueTypeImages(sPROJECT& project);
+PAVIMOSHELL_EXPORT void FreeTrueTypeImages(sPROJECT& project);
 // The same with the message fields' blocks of image numbers.
 void FreeTrueTypeImages(sPROJECT& project, CDocumentChunks& chunks);
 // The touch cells' state pictures of an image, numbered from 0 into the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pavimoshell_export.h"
 #include "images/RomImageBuilder.h"
 #include "imagesui/UsbCommands.h"
 #include "win32/process.h"
@@ -13,9 +14,9 @@
 class CPavimoDoc;
 
 // The panel of the document's project as the builder reads it.
-images::RomPanel RomPanelOfDocument(CPavimoDoc& document);
+PAVIMOSHELL_EXPORT images::RomPanel RomPanelOfDocument(CPavimoDoc& document);
 
-class CDocumentRomHost : public images::RomImageHost {
+class PAVIMOSHELL_EXPORT CDocumentRomHost : public images::RomImageHost {
 public:
     explicit CDocumentRomHost(CPavimoDoc& document);
     ~CDocumentRomHost() override;
@@ -70,7 +71,7 @@ private:
 // card commands.
 #include "images/CardDownload.h"
 
-class CDocumentCardHost : public images::CardDownloadHost {
+class PAVIMOSHELL_EXPORT CDocumentCardHost : public images::CardDownloadHost {
 public:
     explicit CDocumentCardHost(CPavimoDoc& document) : m_document(document) {}
     std::optional<DWORD> Run(const std::string& commandLine, bool poll) override;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "images/ImageReaders.h"
 
 #include "sPROJECT.h"
@@ -42,4 +43,5 @@ void ShowProjectCorrupted();
 // whose driver is `driver` is served by the current module. Null when no
 // installed plug-in serves it; a module other than `current` is the
 // caller's to free.
-HMODULE ResolveProtocolDriver(const sPROJECT& project, WORD flags, uPLCSETUP& setup, WORD driver, HMODULE current);
+PAVIMOSHELL_EXPORT HMODULE ResolveProtocolDriver(const sPROJECT& project, WORD flags, uPLCSETUP& setup, WORD driver,
+                                                 HMODULE current);

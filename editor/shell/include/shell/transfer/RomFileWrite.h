@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "win32/types.h"
 
 class CPageVector;
@@ -17,4 +18,4 @@ BOOL CheckTouchCellHeights(const CPageVector& pages);
 // The ROM file of a save target: the target when it can be read; else,
 // when a folder of that name exists or can be made, the file of the
 // target's name inside it; else the target.
-std::string RomFileOfSaveTarget(const std::string& target);
+PAVIMOSHELL_EXPORT std::string RomFileOfSaveTarget(const std::string& target);

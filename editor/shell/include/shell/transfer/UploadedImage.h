@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "pavimoshell_export.h"
 #include "sDISPLAYREC.h"
 #include "sPROJECT.h"
 #include "shell/panel/PanelModelOptionDlg.h"
@@ -13,21 +14,21 @@
 
 // The model number in the image's panel model block (byte 4); 0xFFFF, the
 // number of no model, when the image has no block.
-WORD PanelModelNumberOf(const sPROJECT& project);
+PAVIMOSHELL_EXPORT WORD PanelModelNumberOf(const sPROJECT& project);
 
 // The installed description file of exactly that panel model in the
 // program folder's "Panels"; empty when none describes it.
-std::string FindInstalledPanelModelFile(WORD modelNumber, const std::string& programFolder);
+PAVIMOSHELL_EXPORT std::string FindInstalledPanelModelFile(WORD modelNumber, const std::string& programFolder);
 
 // The chosen model's number into the block's byte 4 and its name into the
 // block's text at byte 20 (cut to fit before the block's count at 102).
-void StorePanelModelChoice(sPROJECT& project, const PanelModelEntry& model);
+PAVIMOSHELL_EXPORT void StorePanelModelChoice(sPROJECT& project, const PanelModelEntry& model);
 
 // The panel display setup's touch screen (capability word bit 12) and the
 // objects the panel takes (flags byte bits 3-5) into the target setup's
 // bytes 405 and 406, and the touch-used bit (capability word bit 3) into
 // bit 3 of the model block's flags word at 112.
-void CopyPanelFlagsIntoImage(sPROJECT& project, const sDISPLAYREC& display);
+PAVIMOSHELL_EXPORT void CopyPanelFlagsIntoImage(sPROJECT& project, const sDISPLAYREC& display);
 
 // The record the panel resources query fills: the panel description's
 // address, then the panel's identification record (byte 19 of the record
