@@ -8,8 +8,9 @@
 #include "afx/TypedArrays.h"
 #include "afxui/afxwin.h"
 #include "win32ui/gdi_dib.h"
+#include "mpnt_export.h"
 
-class CDIBSection : public CObject {
+class MPNT_EXPORT CDIBSection : public CObject {
     DECLARE_DYNCREATE(CDIBSection)
 
 public:

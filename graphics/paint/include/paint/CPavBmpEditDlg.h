@@ -5,8 +5,9 @@
 
 #include "afxui/CStatusBar.h"
 #include "paint/CPntBitmapEditDlg.h"
+#include "mpnt_export.h"
 
-class CPavBmpEditDlg : public CPntBitmapEditDlg {
+class MPNT_EXPORT CPavBmpEditDlg : public CPntBitmapEditDlg {
     DECLARE_DYNAMIC(CPavBmpEditDlg)
 
 public:

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "paint/CPntCtrl.h"
+#include "mpnt_export.h"
 
 // The canvas as the editor embeds it: it reports the pointer position and
 // its tool hints to its parent with the registered "UPDATE_PAINT_STATUSBAR"
 // (wParam: the text or the address of the image point; lParam: 0 for a text,
 // 1 for a point).
-class CPavPntCtrl : public CPntCtrl {
+class MPNT_EXPORT CPavPntCtrl : public CPntCtrl {
     DECLARE_DYNCREATE(CPavPntCtrl)
 
 public:

@@ -5,10 +5,11 @@
 #include "paint/CPavPntCtrl.h"
 #include "paint/CPavPntToolCtrl.h"
 #include "paint/CPntDlg.h"
+#include "mpnt_export.h"
 
 class CDib;
 
-class CPntBitmapEditDlg : public CPntDlg {
+class MPNT_EXPORT CPntBitmapEditDlg : public CPntDlg {
     DECLARE_DYNAMIC(CPntBitmapEditDlg)
 
 public:

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "paint/CPntDlg.h"
+#include "mpnt_export.h"
 
-class CPntBitmapResizeDlg : public CPntDlg {
+class MPNT_EXPORT CPntBitmapResizeDlg : public CPntDlg {
     DECLARE_DYNAMIC(CPntBitmapResizeDlg)
 
 public:

@@ -11,11 +11,12 @@
 #include "afxui/afxwin.h"
 #include "paint/CDIBSection.h"
 #include "paint/CPntTextFmtBar.h"
+#include "mpnt_export.h"
 
 class CCmdUI;
 class CDib;
 
-class CPntCtrl : public CWnd {
+class MPNT_EXPORT CPntCtrl : public CWnd {
     DECLARE_DYNCREATE(CPntCtrl)
 
 public:

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "afxui/afxwin.h"
+#include "mpnt_export.h"
 
-class CPntDlg : public CDialog {
+class MPNT_EXPORT CPntDlg : public CDialog {
     DECLARE_DYNAMIC(CPntDlg)
 
 public:

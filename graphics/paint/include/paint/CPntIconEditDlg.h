@@ -5,10 +5,11 @@
 
 #include "paint/CPntCtrl.h"
 #include "paint/CPntToolCtrl.h"
+#include "mpnt_export.h"
 
 class CDib;
 
-class CPntIconEditDlg : public CDialog {
+class MPNT_EXPORT CPntIconEditDlg : public CDialog {
     DECLARE_DYNAMIC(CPntIconEditDlg)
 
 public:

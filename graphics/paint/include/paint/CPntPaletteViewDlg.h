@@ -3,8 +3,9 @@
 #pragma once
 
 #include "paint/CPntDlg.h"
+#include "mpnt_export.h"
 
-class CPntPaletteViewDlg : public CPntDlg {
+class MPNT_EXPORT CPntPaletteViewDlg : public CPntDlg {
     DECLARE_DYNAMIC(CPntPaletteViewDlg)
 
 public:

@@ -5,10 +5,11 @@
 #pragma once
 
 #include "afxui/CRectTracker.h"
+#include "mpnt_export.h"
 
 class CPntCtrl;
 
-class CPntRectTracker : public CRectTracker {
+class MPNT_EXPORT CPntRectTracker : public CRectTracker {
 public:
     static int m_nMyHandleSize;
     static int HandleDrawSize() { return m_nMyHandleSize; }

@@ -5,10 +5,11 @@
 #pragma once
 
 #include "paint/CPntDlg.h"
+#include "mpnt_export.h"
 
 class CPntCtrl;
 
-class CPntTextFmtBar : public CPntDlg {
+class MPNT_EXPORT CPntTextFmtBar : public CPntDlg {
     DECLARE_DYNAMIC(CPntTextFmtBar)
 
 public:

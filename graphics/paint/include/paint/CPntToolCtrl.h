@@ -9,10 +9,11 @@
 
 #include "mdutil/CCoolControls.h"
 #include "mdutil/CToolBarEx.h"
+#include "mpnt_export.h"
 
 class CPntCtrl;
 
-class CPntToolCtrl : public CToolBarEx {
+class MPNT_EXPORT CPntToolCtrl : public CToolBarEx {
     DECLARE_DYNAMIC(CPntToolCtrl)
 
 public:
