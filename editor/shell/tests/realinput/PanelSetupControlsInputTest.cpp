@@ -57,6 +57,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using pavimoinput::chooseInCombo;
 
 // The sheet's pages in their order, reached from the first with Ctrl+PgDn.
 enum Page { kModelPage, kSettingsPage, kDevicesPage, kPassthroughPage, kMiscPage, kPageCount };
@@ -130,16 +131,6 @@ void clickTimes(realinput::Display& display, realinput::Window window, int x, in
         display.click(window, x + i % 2, y);
         display.sync();
     }
-}
-
-// A drop-down list opened with the mouse, then moved by keys and closed
-// with Return.
-void chooseInCombo(realinput::Display& display, realinput::Window window, int x, int y, const std::string& keys) {
-    display.click(window, x, y);
-    display.sync();
-    display.key(keys);
-    display.key("Return");
-    display.sync();
 }
 
 // An edit's text replaced by typing (selected with the keys, as the digit

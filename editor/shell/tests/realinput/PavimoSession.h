@@ -76,6 +76,19 @@ inline void answerAddressDialog(realinput::Display& display, realinput::Window s
     display.activate(sheet);
 }
 
+// A drop-down list opened with the mouse, then moved by keys and closed
+// with Return. Keys wait in order for the list the click drops, where a
+// click on an entry would reach the window below before a slow program
+// showed the list.
+inline void chooseInCombo(realinput::Display& display, realinput::Window window, int x, int y,
+                          const std::string& keys) {
+    display.click(window, x, y);
+    display.sync();
+    display.key(keys);
+    display.key("Return");
+    display.sync();
+}
+
 // Where the Settings tab of Panel Setup lies in the sheet.
 inline constexpr int kSettingsTabX = 110, kSettingsTabY = 34;
 
@@ -194,15 +207,11 @@ inline bool choosePanelModel(realinput::Display& display, realinput::Window proj
     if (sheet == 0) return false;
     if (shownAt) *shownAt = display.geometry(sheet);
     display.activate(sheet);
-    // The model combo's arrow (in the sheet's own coordinates), then the
-    // entry by keys and Return, which closes the list: keys wait in order for
-    // the list the click drops, where a click on an entry would reach the
-    // sheet below before a slow program showed the list.
-    display.click(sheet, 304, 61);
-    display.sync();
-    display.key("Home");
-    for (int i = 0; i < position; ++i) display.key("Down");
-    display.key("Return");
+    // The model combo's arrow, in the sheet's own coordinates; the list
+    // drops with the chosen model's entry.
+    std::string keys = "Home";
+    for (int i = 0; i < position; ++i) keys += " Down";
+    chooseInCombo(display, sheet, 304, 61, keys);
     display.screenshot("model-chosen");
     display.key("Return");
     // A model with fewer columns asks before the pages are reformatted (a
