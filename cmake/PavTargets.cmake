@@ -22,7 +22,8 @@ endfunction()
 # A shared library whose symbols are hidden but for what it marks with its
 # export macro: NAME_EXPORT (in upper case) from the generated header
 # <name>_export.h (in lower case), on a class or a function that other
-# libraries use.
+# libraries use. The header's folder is the target's PAV_EXPORT_HEADER_DIR,
+# for code that takes the library's headers without linking it.
 include(GenerateExportHeader)
 function(pav_library_exports name)
   set_target_properties(${name} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
@@ -31,6 +32,7 @@ function(pav_library_exports name)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_exports)
   generate_export_header(${name} EXPORT_FILE_NAME ${folder}/${lower}_export.h)
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${folder}>)
+  set_target_properties(${name} PROPERTIES PAV_EXPORT_HEADER_DIR ${folder})
 endfunction()
 
 # A plug-in loaded at run time only: MODULE, file named exactly NAME.so.
