@@ -256,9 +256,9 @@ QByteArray withoutSeamStrokes(const QByteArray& svg) {
 // A pen of EMR_CREATEPEN wider than one unit is drawn that many logical
 // units wide; the converter keeps the width of geometric pens only, so such
 // pens are marked geometric in the copy it is given.
-void markWidePensGeometric(std::vector<char>& copy, std::size_t size) {
+void markWidePensGeometric(std::span<char> file) {
     constexpr std::uint32_t kCreatePen = 38, kGeometric = 0x00010000, kPenTypes = 0x000F0000;
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(copy.data()), size);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     for (std::size_t at = read32(bytes, 4); at + 8 <= bytes.size();) {
         const std::uint32_t type = read32(bytes, at), size = read32(bytes, at + 4);
         if (size < 8 || size % 4 || size > bytes.size() - at) return;
@@ -266,7 +266,7 @@ void markWidePensGeometric(std::vector<char>& copy, std::size_t size) {
             const std::uint32_t style = read32(bytes, at + 12);
             if (!(style & kPenTypes)) {
                 const std::uint32_t geometric = style | kGeometric;
-                std::memcpy(copy.data() + at + 12, &geometric, 4);
+                std::memcpy(file.data() + at + 12, &geometric, 4);
             }
         }
         at += size;
@@ -282,7 +282,7 @@ constexpr std::size_t kReadSlack = 4096;
 QByteArray emfSvg(std::span<const std::uint8_t> bytes) {
     std::vector<char> copy(bytes.size() + kReadSlack, 0);  // the converter takes a non-const pointer
     std::copy(bytes.begin(), bytes.end(), copy.begin());
-    markWidePensGeometric(copy, bytes.size());
+    markWidePensGeometric(std::span(copy).first(bytes.size()));
     generatorOptions options{};
     options.nameSpace = const_cast<char*>("");
     options.verbose = false;
