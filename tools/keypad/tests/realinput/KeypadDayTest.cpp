@@ -20,6 +20,7 @@
 #include "keypad/MirKeyDoc.h"
 #include "keypad/MirKeyModel.h"
 #include "keypad/MirSymbol.h"
+#include "testsupport/FailingSaves.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/application.h"
@@ -462,3 +463,139 @@ TEST(KeypadDay, EachShortcutKeyTheMenusNameRunsItsCommand) {
     ASSERT_TRUE(keypad.waitForExit(30s)) << "KeypadPavimo still runs";
     EXPECT_EQ(keypad.exitCode(), 0);
 }
+
+namespace {
+
+// The settings a saved keypad holds.
+diagram::CODPropertyContainer settingsOf(const fs::path& file) {
+    win32::ensureGuiApplication();
+    keypad::CMirKeyDoc doc;
+    if (!doc.OnOpenDocument(file.string().c_str())) return {};
+    return doc.GetModel().Properties();
+}
+
+// File > Exit with the keypad changed: the program asks whether to save it,
+// and Escape (Cancel) keeps it running. False when it ended without asking.
+bool exitAsksAndIsCancelled(realinput::Display& display, realinput::Window main, realinput::Program& keypad) {
+    display.activate(main);
+    display.key("alt+f");
+    display.key("x");
+    const bool asked = realinput::Display::waitUntil(
+        [&] { return !keypad.running() || !display.findWindows("^KeypadPavimo$").empty(); }, 30s) &&
+                       keypad.running();
+    if (!asked) return false;
+    display.activate(display.findWindows("^KeypadPavimo$").front());
+    display.key("Escape");
+    return display.waitForNoWindow("^KeypadPavimo$", 10s) && keypad.running();
+}
+
+// Where the keyboard sheet's pages lie, counted from the sheet's corner: the
+// first edit of each page (Name on General, Bitmap on Background) and the
+// first line of the Associated Fields list.
+constexpr int kFirstEditX = 154, kFirstEditY = 57;
+constexpr int kFieldListX = 154, kFieldListFirstLineY = 229;
+
+// Every setting of the keyboard sheet a person reaches, changed on its own
+// with the mouse and the keys and taken with OK: Exit then asks, and Ctrl+S
+// writes the new value beside the others as they were (read back in this,
+// another process). The grid, panel, colour count, name and bitmap are
+// changed through the undo history, which marks them (the sheet's day test
+// above). An OK with nothing touched changes nothing: Exit ends at once and
+// the file stays byte for byte. The hidden transparent colour has no way in
+// for a person; the sheet's own test changes it.
+TEST(KeypadDay, EachKeyboardSettingChangedIsAskedAboutOnExitAndKeptAndAnUntouchedOkAsksNothing) {
+    using M = keypad::CMirKeyModel;
+    testsupport::TempFolder folder;
+    const fs::path saved = folder.path() / "sheet.kbd";
+    realinput::Display display;
+    realinput::Program keypad = display.start("KeypadPavimo");
+    const realinput::Window main = newKeypadWindow(display);
+    ASSERT_NE(main, 0u);
+    display.key("ctrl+s");
+    answerFileDialog(display, main, saved);
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(saved); }, 30s)) << "nothing saved";
+
+    // Edit > Keyboard (the menu's last item but one), on the page given.
+    const auto openSheet = [&](int page) {
+        display.activate(main);
+        display.key("alt+e");
+        display.key("Up Up Return");
+        const realinput::Window sheet = display.waitForWindow("^Model prop", 30s);
+        if (sheet == 0) return sheet;
+        display.activate(sheet);
+        for (int i = 0; i < page; ++i) display.key("ctrl+Tab");
+        display.sync();
+        return sheet;
+    };
+    struct Row {
+        const char* field;
+        int page;          // 0 General, 1 Background
+        const char* keys;  // after a click on the page's first edit; empty: a click on the fields list
+        int setting;
+    };
+    const Row rows[] = {
+        {"Avoid field", 0, "Tab Tab space", M::AvoidField},
+        {"Absolute coordinates", 0, "Tab Tab Tab space", M::AbsoluteCoordinates},
+        {"horizontal alignment", 0, "Tab Tab Tab Tab Down", M::HorzAlignment},
+        {"horizontal origin", 0, "Tab Tab Tab Tab Tab Down", M::HorzFrom},
+        {"vertical alignment", 0, "Tab Tab Tab Tab Tab Tab Down", M::VertAlignment},
+        {"vertical origin", 0, "Tab Tab Tab Tab Tab Tab Tab Down", M::VertFrom},
+        {"Associated Fields", 0, "", M::AssociatedFields},
+        // White, the back colour, is the palette's last: Up takes the one before.
+        {"back colour", 1, "Tab Tab Up", M::BackColor},
+        {"Border", 1, "Tab Tab Tab space", M::Border},
+        {"face colour", 1, "Tab Tab Tab Tab Down", M::BorderFaceColor},
+        {"shadow colour", 1, "Tab Tab Tab Tab Tab Down", M::BorderShadowColor},
+        {"line colour", 1, "Tab Tab Tab Tab Tab Tab Down", M::BorderLineColor},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        const diagram::CODPropertyContainer before = settingsOf(saved);
+        ASSERT_FALSE(before.Items().empty());
+        const realinput::Window sheet = openSheet(row.page);
+        ASSERT_NE(sheet, 0u);
+        if (*row.keys == '\0') {
+            display.click(sheet, kFieldListX, kFieldListFirstLineY);
+        } else {
+            display.click(sheet, kFirstEditX, kFirstEditY);
+            display.key(row.keys);
+        }
+        display.sync();
+        display.screenshot(std::string("changed-") + row.field);
+        display.key("Return");
+        ASSERT_TRUE(display.waitForNoWindow("^Model prop", 10s)) << "the sheet stays";
+
+        ASSERT_TRUE(exitAsksAndIsCancelled(display, main, keypad)) << "Exit did not ask about the changed setting";
+        display.activate(main);
+        const auto written = fs::last_write_time(saved);
+        display.key("ctrl+s");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::last_write_time(saved) != written; }, 30s))
+            << "Ctrl+S wrote nothing";
+        const diagram::CODPropertyContainer after = settingsOf(saved);
+        for (const auto& [id, value] : before.Items()) {
+            const diagram::ODPropertyValue* now = after.Find(id);
+            ASSERT_NE(now, nullptr) << "setting " << id << " lost";
+            if (id == row.setting) EXPECT_NE(*now, value) << "the change was not kept";
+            else EXPECT_EQ(*now, value) << "setting " << id << " changed too";
+        }
+    }
+
+    // Both pages seen, nothing touched, OK.
+    const std::string untouched = bytesOf(saved);
+    ASSERT_NE(openSheet(1), 0u);
+    display.key("ctrl+Tab");
+    display.key("Return");
+    ASSERT_TRUE(display.waitForNoWindow("^Model prop", 10s));
+    display.activate(main);
+    display.key("alt+f");
+    display.key("x");
+    const bool ended = keypad.waitForExit(30s);
+    if (!ended) {
+        display.screenshot("untouched-asked");
+        display.key("Escape");
+    }
+    EXPECT_TRUE(ended) << "an untouched OK made Exit ask";
+    EXPECT_EQ(bytesOf(saved), untouched);
+}
+
+}  // namespace
