@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "keypad/MirKeyDoc.h"
 #include "keypad/MirKeyModel.h"
 #include "keypad/MirSymbol.h"
+#include "testsupport/CutWrite.h"
 #include "testsupport/FailingSaves.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
@@ -596,6 +598,122 @@ TEST(KeypadDay, EachKeyboardSettingChangedIsAskedAboutOnExitAndKeptAndAnUntouche
     }
     EXPECT_TRUE(ended) << "an untouched OK made Exit ask";
     EXPECT_EQ(bytesOf(saved), untouched);
+}
+
+}  // namespace
+
+namespace {
+
+// Where a Save As goes, and what it finds there.
+enum class Target { NewName, ExistingFile, ReadOnlyFolder, FullDisk };
+
+// Save As of a changed keypad (a key added after old.kbd was saved with
+// one), row by row in a program of its own: onto a new name and, after the
+// question, onto an existing file it writes the two keys, names the new
+// file in the caption and leaves nothing to ask about; into a folder that is
+// read-only and onto a full disk it says so once, leaves nothing there, keeps
+// old.kbd as its name and as it was, and Exit still asks.
+TEST(KeypadDay, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceLeavesNothingAndKeepsTheKeypad) {
+    struct Row {
+        const char* what;
+        Target target;
+    };
+    const Row rows[] = {
+        {"a new name", Target::NewName},
+        {"an existing file", Target::ExistingFile},
+        {"a read-only folder", Target::ReadOnlyFolder},
+        {"a full disk", Target::FullDisk},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testsupport::TempFolder folder;
+        const fs::path old = folder.path() / "old.kbd";
+        const fs::path into = folder.path() / "into";
+        fs::create_directories(into);
+        const fs::path target = into / "new.kbd";
+        if (row.target == Target::ExistingFile) std::ofstream(target) << "other";
+        if (row.target == Target::ReadOnlyFolder && !testsupport::readOnlyFolderHolds(into))
+            GTEST_SKIP() << "no private mount namespace with a read-only folder here";
+        const bool fails = row.target == Target::ReadOnlyFolder || row.target == Target::FullDisk;
+
+        realinput::Display display;
+        std::optional<testsupport::IgnoredFileSizeSignal> ignored;
+        if (row.target == Target::FullDisk) ignored.emplace();
+        realinput::Program keypad = row.target == Target::ReadOnlyFolder
+                                        ? display.start("/usr/bin/unshare",
+                                                        testsupport::readOnlyFolderRun(into, "KeypadPavimo"))
+                                        : display.start("KeypadPavimo");
+        ignored.reset();
+        const realinput::Window main = newKeypadWindow(display);
+        ASSERT_NE(main, 0u);
+        // A key, saved as old.kbd; then a second one, pasted over it.
+        display.key("alt+e");
+        display.key("Return");
+        display.click(main, kCanvasLeft + 100, kCanvasTop + 50);
+        display.sync();
+        display.key("ctrl+s");
+        answerFileDialog(display, main, old);
+        ASSERT_TRUE(realinput::Display::waitUntil(
+            [&] { return display.title(main).find("old.kbd") != std::string::npos; }, 30s))
+            << display.title(main);
+        const std::string oldBytes = bytesOf(old);
+        display.activate(main);
+        display.click(main, kCanvasLeft + 104 + kKeyWidth / 2, kCanvasTop + 48 + kKeyHeight / 2);
+        display.key("ctrl+c");
+        display.key("ctrl+v");
+        display.sync();
+
+        if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(keypad.pid(), 16));
+        display.activate(main);
+        display.key("alt+f");
+        display.key("a");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s))
+            << "no file dialog";
+        display.key("ctrl+a");
+        display.type(target.string());
+        display.key("Return");
+        if (row.target == Target::ExistingFile) {
+            // The file dialog's own question about replacing the file.
+            ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(keypad).size() == 3; }, 30s))
+                << "replacing the file was not asked";
+            display.screenshot("replace-asked");
+            display.key("y");
+        }
+        if (fails) {
+            const realinput::Window failure = display.waitForWindow("^KeypadPavimo$", 30s);
+            ASSERT_NE(failure, 0u) << "the failed Save As says nothing";
+            display.screenshot("failed");
+            display.activate(failure);
+            display.key("Return");
+            ASSERT_TRUE(display.waitForNoWindow("^KeypadPavimo$", 10s));
+            display.sync();
+            EXPECT_TRUE(display.findWindows("^KeypadPavimo$").empty()) << "a second message";
+            if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(keypad.pid(), RLIM_INFINITY));
+            EXPECT_TRUE(testsupport::namesUnder(into).empty()) << "the failed Save As left a file";
+            EXPECT_NE(display.title(main).find("old.kbd"), std::string::npos) << display.title(main);
+            EXPECT_EQ(bytesOf(old), oldBytes);
+            EXPECT_TRUE(exitAsksAndIsCancelled(display, main, keypad)) << "the keypad no longer counts as changed";
+        } else {
+            ASSERT_TRUE(realinput::Display::waitUntil(
+                [&] { return display.title(main).find("new.kbd") != std::string::npos; }, 30s))
+                << display.title(main);
+            EXPECT_EQ(testsupport::namesUnder(into), std::vector<std::string>{"new.kbd"});
+            EXPECT_EQ(keysOf(target).size(), 2u);
+            EXPECT_EQ(bytesOf(old), oldBytes);
+        }
+        display.activate(main);
+        display.key("alt+f");
+        display.key("x");
+        if (fails) {
+            ASSERT_NE(display.waitForWindow("^KeypadPavimo$", 30s), 0u);
+            display.key("n");
+        }
+        const bool ended = keypad.waitForExit(30s);
+        if (!ended) display.screenshot("still-running");
+        ASSERT_TRUE(ended) << (fails ? "KeypadPavimo still runs" : "Exit asked after the keypad was saved");
+        EXPECT_EQ(keypad.exitCode(), 0);
+        EXPECT_EQ(keysOf(old).size(), 1u);
+    }
 }
 
 }  // namespace
