@@ -10,8 +10,8 @@
 #include <mutex>
 #include <string>
 
-#include "afxdao/CDaoDatabase.h"
 #include "afx/CFile.h"
+#include "afxdao/CDaoDatabase.h"
 #include "afxdao/CDaoException.h"
 #include "SqliteStatement.h"
 #include "win32/file.h"

@@ -265,7 +265,7 @@ void CODMirModelPropSheet::undoable(int id, diagram::ODPropertyValue value) {
 // These settings bypass the undo history, so the model's Do does not mark
 // them; a value other than the one the sheet opened with still leaves a
 // keypad to save. A number and a colour of the same value are the same
-// setting, as the keypad file and image read them.
+// setting, as the keypad file and image read them: the one held stays.
 void CODMirModelPropSheet::setDirect(int id, diagram::ODPropertyValue value) {
     diagram::CODPropertyContainer& p = m_model.Properties();
     const diagram::ODPropertyValue* held = p.Find(id);
@@ -276,7 +276,8 @@ void CODMirModelPropSheet::setDirect(int id, diagram::ODPropertyValue value) {
     };
     const bool same = held != nullptr && (number(*held) && number(value) ? *number(*held) == *number(value)
                                                                          : *held == value);
-    if (!same) m_model.SetModified(true);
+    if (same) return;
+    m_model.SetModified(true);
     p.Set(id, std::move(value));
 }
 
