@@ -1,9 +1,16 @@
 #include "afxdao/CDaoWorkspace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 
+#include "afx/CFile.h"
 #include "afxdao/CDaoDatabase.h"
 #include "afxdao/CDaoException.h"
 #include "SqliteStatement.h"
@@ -112,8 +119,28 @@ void CDaoWorkspace::CompactDatabase(LPCTSTR source, LPCTSTR target, LPCTSTR, int
         AfxThrowDaoException(SQLITE_CANTOPEN, "The target file exists already.");
     CDaoDatabase from;
     from.Open(source, FALSE, TRUE);
-    // The target is a bound value, never part of the statement's text.
-    SqliteStatement statement(from.handle(), "VACUUM INTO ?1");
-    statement.bind(1, COleVariant(to.c_str()));
-    statement.run();
+    // The copy is made under a name of its own beside the target and takes
+    // the target's name only once it is whole, so a copy cut short (a full
+    // disk) leaves no file behind, and a file that took the name meanwhile
+    // is not replaced.
+    std::string pending = to + ".XXXXXX";
+    const int made = ::mkstemp(pending.data());
+    if (made < 0) AfxThrowDaoException(SQLITE_CANTOPEN, std::strerror(errno));
+    ::close(made);
+    try {
+        // The target is a bound value, never part of the statement's text.
+        SqliteStatement statement(from.handle(), "VACUUM INTO ?1");
+        statement.bind(1, COleVariant(pending.c_str()));
+        statement.run();
+        const int written = ::open(pending.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool synced = written >= 0 && ::fsync(written) == 0;
+        if (written >= 0) ::close(written);
+        if (!synced) AfxThrowDaoException(SQLITE_IOERR, "The copy could not be written to the disk.");
+        CFile::Rename(pending.c_str(), to.c_str());
+    } catch (CException* e) {
+        ::unlink(pending.c_str());
+        if (dynamic_cast<CDaoException*>(e) != nullptr) throw;
+        e->Delete();
+        AfxThrowDaoException(SQLITE_CANTOPEN, "The copy could not take the target's name.");
+    }
 }

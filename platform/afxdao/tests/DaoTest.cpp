@@ -4,13 +4,18 @@
 // transactions and the engine's error texts.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "afxdao/afxdao.h"
+#include "testsupport/FileSizeLimit.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -491,6 +496,67 @@ TEST(DaoWorkspaceTest, ClosingTheWorkspaceClosesItsDatabases) {
     delete workspace;  // rolls back and closes what was opened on it
     EXPECT_FALSE(database.IsOpen());
     database.Close();  // the gone workspace is not touched again
+}
+
+// A compacted copy goes to a new file or to none: a target that was there
+// stays as it was, and a copy the disk cuts short leaves nothing behind, so
+// the name stays free for the next try.
+TEST_F(DaoTest, ACompactedCopyIsWholeOrLeavesNothingAndNeverReplacesAFile) {
+    // Enough rows that the copy needs more room than the full disk gives.
+    runSql(path_, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                  "INSERT INTO Items SELECT 'item' || i, i, printf('%.200c', 'x') FROM n;");
+    const std::filesystem::path out = folder_.path() / "out";
+    std::filesystem::create_directories(out);
+    const auto namesInOut = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto rowsOf = [](const std::filesystem::path& file) {
+        CDaoDatabase copy;
+        copy.Open(file.string().c_str(), FALSE, TRUE);
+        ItemSet items(&copy);
+        items.Open();
+        long count = 0;
+        for (; !items.IsEOF(); items.MoveNext()) ++count;
+        return count;
+    };
+    struct Row {
+        const char* what;
+        const char* existing;  // bytes of a file already at the target, or none
+        std::size_t room;      // the disk's room for one file, 0 for plenty
+        bool copied;
+    };
+    const Row rows[] = {
+        {"a new name", nullptr, 0, true},
+        {"an existing file", "other", 0, false},
+        {"a full disk", nullptr, 8192, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        const std::filesystem::path target = out / "copy.mdb";
+        if (row.existing != nullptr) std::ofstream(target) << row.existing;
+        bool threw = false;
+        {
+            std::optional<testsupport::FileSizeLimit> full;
+            if (row.room != 0) full.emplace(row.room);
+            threw = throwsDaoError([&] { CDaoWorkspace::CompactDatabase(path_.c_str(), target.string().c_str()); });
+        }
+        EXPECT_EQ(threw, !row.copied);
+        if (row.copied) {
+            EXPECT_EQ(namesInOut(), std::vector<std::string>{"copy.mdb"});
+            EXPECT_EQ(rowsOf(target), 402);
+        } else if (row.existing != nullptr) {
+            EXPECT_EQ(namesInOut(), std::vector<std::string>{"copy.mdb"});
+            std::ifstream in(target);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), row.existing);
+        } else {
+            EXPECT_EQ(namesInOut(), std::vector<std::string>{}) << "the cut copy was left behind";
+        }
+    }
 }
 
 TEST(COleVariantTest, ConvertsBetweenKinds) {

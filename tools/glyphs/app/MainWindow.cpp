@@ -92,7 +92,11 @@ bool saveFontAs() {
         messageBox(format("The font name %s does not fit into this font file.", face), MB_OK);
         return false;
     }
-    if (!g.font.saveAs(target, rename)) return false;
+    // Said once, as Save says it; the font keeps its name and its changes.
+    if (!g.font.saveAs(target, rename)) {
+        messageBox(format("Can not save %s.", fileTitleOf(target)), MB_OK);
+        return false;
+    }
     g.modified = false;
     setWindowTitle();
     notifyProjectEditor();

@@ -290,6 +290,20 @@ TEST_F(GlyphBenchTest, SaveAsCarriesTheCodesOverAndReportsThem) {
     EXPECT_EQ(win32::DialogPilot(app().main).caption(), "GlyphBench - newname.fon");
 }
 
+// A Save As that cannot write says so once, as Save does, with the name it
+// tried; the font keeps its name and stays changed.
+TEST_F(GlyphBenchTest, AFailedSaveAsSaysSoOnceAndKeepsTheFontChanged) {
+    openFont(fontSpec(8, 8));
+    app().modified = true;
+    fileAnswers.push_back((folder.path() / "missing" / "newname.fon").string());
+    command(IDM_SAVE_AS);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Can not save newname.fon.");
+    EXPECT_EQ(app().font.title(), "font.fon");
+    EXPECT_EQ(win32::DialogPilot(app().main).caption(), "GlyphBench - font.fon");
+    EXPECT_TRUE(app().modified);
+}
+
 TEST_F(GlyphBenchTest, SaveAsRefusesANameTheFontFileHasNoRoomFor) {
     FonFileSpec packed{{fontSpec(8, 8)}};
     packed.fonts[0].faceName = "AB";

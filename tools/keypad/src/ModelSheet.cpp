@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <variant>
 
 #include "afxui/CDialog.h"
 #include "afxui/CFileDialog.h"
@@ -103,21 +105,22 @@ BEGIN_MESSAGE_MAP(CODMirModelPPBgnd, CPropertyPage)
     ON_BN_CLICKED(CODMirModelPPBgnd::BrowseButton, OnBrowse)
 END_MESSAGE_MAP()
 
+std::array<CODMirModelPPBgnd::ColourChoice, 5> CODMirModelPPBgnd::colourChoices() {
+    return {{{m_faceCombo, FaceList, m_face},
+             {m_shadowCombo, ShadowList, m_shadow},
+             {m_lineCombo, LineList, m_line},
+             {m_backCombo, ColorList, m_back},
+             {m_transparentCombo, TransparentList, m_transparent}}};
+}
+
 BOOL CODMirModelPPBgnd::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    struct {
-        CBrushCombo& combo;
-        int id;
-        COLORREF colour;
-    } combos[] = {{m_faceCombo, FaceList, m_face},
-                  {m_shadowCombo, ShadowList, m_shadow},
-                  {m_lineCombo, LineList, m_line},
-                  {m_backCombo, ColorList, m_back},
-                  {m_transparentCombo, TransparentList, m_transparent}};
-    for (auto& c : combos) {
+    std::size_t at = 0;
+    for (ColourChoice& c : colourChoices()) {
         c.combo.SubclassDlgItem(c.id, this);
         c.combo.FillColors(m_palette);
         c.combo.SelectColor(c.colour);
+        m_openedLine[at++] = c.combo.GetCurSel();
     }
     UpdateData(FALSE);
     return TRUE;
@@ -138,11 +141,9 @@ void CODMirModelPPBgnd::OnBrowse() {
 
 BOOL CODMirModelPPBgnd::OnApply() {
     if (!UpdateData(TRUE)) return FALSE;
-    m_face = m_faceCombo.GetSelectedColor();
-    m_shadow = m_shadowCombo.GetSelectedColor();
-    m_line = m_lineCombo.GetSelectedColor();
-    m_back = m_backCombo.GetSelectedColor();
-    m_transparent = m_transparentCombo.GetSelectedColor();
+    std::size_t at = 0;
+    for (ColourChoice& c : colourChoices())
+        if (c.combo.GetCurSel() != m_openedLine[at++]) c.colour = c.combo.GetSelectedColor();
     m_applied = true;
     return CPropertyPage::OnApply();
 }
@@ -261,6 +262,25 @@ void CODMirModelPropSheet::undoable(int id, diagram::ODPropertyValue value) {
                                                               std::move(value)));
 }
 
+// These settings bypass the undo history, so the model's Do does not mark
+// them; a value other than the one the sheet opened with still leaves a
+// keypad to save. A number and a colour of the same value are the same
+// setting, as the keypad file and image read them: the one held stays.
+void CODMirModelPropSheet::setDirect(int id, diagram::ODPropertyValue value) {
+    diagram::CODPropertyContainer& p = m_model.Properties();
+    const diagram::ODPropertyValue* held = p.Find(id);
+    const auto number = [](const diagram::ODPropertyValue& v) -> std::optional<int32_t> {
+        if (const auto* n = std::get_if<int32_t>(&v)) return *n;
+        if (const auto* c = std::get_if<diagram::ODColor>(&v)) return static_cast<int32_t>(c->value);
+        return std::nullopt;
+    };
+    const bool same = held != nullptr && (number(*held) && number(value) ? *number(*held) == *number(value)
+                                                                         : *held == value);
+    if (same) return;
+    m_model.SetModified(true);
+    p.Set(id, std::move(value));
+}
+
 void CODMirModelPropSheet::ApplyChanges() {
     // Everything one OK changes is one step of the undo history.
     m_step = std::make_unique<diagram::CODMacroCommand>();
@@ -269,8 +289,8 @@ void CODMirModelPropSheet::ApplyChanges() {
     if (m_background.m_applied) applyBackground();
     if (!m_step->IsEmpty()) m_model.Do(std::move(m_step));
     m_step.reset();
-    m_model.Properties().Set(M::AbsoluteCoordinates, int32_t{m_general.m_absolute});
-    m_model.Properties().Set(M::AssociatedFields, int32_t{m_general.m_fields});
+    setDirect(M::AbsoluteCoordinates, int32_t{m_general.m_absolute});
+    setDirect(M::AssociatedFields, int32_t{m_general.m_fields});
     m_model.NotifyObservers(nullptr, nullptr);
 }
 
@@ -314,12 +334,11 @@ void CODMirModelPropSheet::applyGeneral() {
     }
     if (std::string(m_general.m_name.GetString()) != m_name)
         undoable(M::KeyboardName, std::string(m_general.m_name.GetString()));
-    diagram::CODPropertyContainer& p = m_model.Properties();
-    p.Set(M::AvoidField, int32_t{m_general.m_avoid});
-    p.Set(M::HorzFrom, int32_t{m_general.m_horzFrom});
-    p.Set(M::VertFrom, int32_t{m_general.m_vertFrom});
-    p.Set(M::HorzAlignment, int32_t{alignmentValue(m_general.m_horzAlign)});
-    p.Set(M::VertAlignment, int32_t{alignmentValue(m_general.m_vertAlign)});
+    setDirect(M::AvoidField, int32_t{m_general.m_avoid});
+    setDirect(M::HorzFrom, int32_t{m_general.m_horzFrom});
+    setDirect(M::VertFrom, int32_t{m_general.m_vertFrom});
+    setDirect(M::HorzAlignment, int32_t{alignmentValue(m_general.m_horzAlign)});
+    setDirect(M::VertAlignment, int32_t{alignmentValue(m_general.m_vertAlign)});
 }
 
 void CODMirModelPropSheet::applyBackground() {
@@ -332,13 +351,12 @@ void CODMirModelPropSheet::applyBackground() {
             ::MessageBox(nullptr, text.GetString(), nullptr, MB_OK);
         }
     }
-    diagram::CODPropertyContainer& p = m_model.Properties();
-    p.Set(M::Border, int32_t{m_background.m_border});
-    p.Set(M::TransparentColor, diagram::ODColor{m_background.m_transparent});
-    p.Set(M::BorderFaceColor, diagram::ODColor{m_background.m_face});
-    p.Set(M::BorderShadowColor, diagram::ODColor{m_background.m_shadow});
-    p.Set(M::BorderLineColor, diagram::ODColor{m_background.m_line});
-    p.Set(M::BackColor, diagram::ODColor{m_background.m_back});
+    setDirect(M::Border, int32_t{m_background.m_border});
+    setDirect(M::TransparentColor, diagram::ODColor{m_background.m_transparent});
+    setDirect(M::BorderFaceColor, diagram::ODColor{m_background.m_face});
+    setDirect(M::BorderShadowColor, diagram::ODColor{m_background.m_shadow});
+    setDirect(M::BorderLineColor, diagram::ODColor{m_background.m_line});
+    setDirect(M::BackColor, diagram::ODColor{m_background.m_back});
 }
 
 bool ShowModelProperties(CMirKeyModel& model, const diagram::CODViewport& viewport) {

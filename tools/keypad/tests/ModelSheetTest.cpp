@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +152,62 @@ TEST_F(ModelSheetTest, settingsAnOlderFileLacksAreAddedWithTheirDefaultsWhenTheS
     EXPECT_EQ(model.Properties().GetInt(M::Border, -1), 0);
     // The face combo shows the palette's silver.
     EXPECT_EQ(faceColour & 0xFFFFFF, 0xC0C0C0);  // a palette entry carries its palette flag
+}
+
+// The settings OK sets outside the undo history still make the keypad one to
+// save, each on its own; an OK with nothing touched makes none. (Exit then
+// asks, as the real-input day shows for the fields a person reaches.)
+TEST_F(ModelSheetTest, eachDirectSettingChangedMarksTheKeypadChangedAndAnUntouchedOkDoesNot) {
+    struct Row {
+        const char* field;
+        int page;  // 0 General, 1 Background
+        std::function<void(win32::DialogPilot&)> change;
+        int property;  // the setting that changes, -1 for none
+    };
+    // Each change takes the other state or line than the one shown.
+    const auto toggle = [](int id) { return [id](win32::DialogPilot& p) { p.check(id, !p.isChecked(id)); }; };
+    const auto otherLine = [](int id) {
+        return [id](win32::DialogPilot& p) { ASSERT_TRUE(p.choose(id, p.selection(id) == 1 ? 0 : 1)); };
+    };
+    using G = CODMirModelPPGeneral;
+    using B = CODMirModelPPBgnd;
+    const Row rows[] = {
+        {"nothing touched", 0, [](win32::DialogPilot&) {}, -1},
+        {"Avoid field", 0, toggle(G::AvoidCheck), M::AvoidField},
+        {"Absolute coordinates", 0, toggle(G::AbsoluteCheck), M::AbsoluteCoordinates},
+        {"horizontal alignment", 0, otherLine(G::HorzAlignList), M::HorzAlignment},
+        {"horizontal origin", 0, otherLine(G::HorzFromList), M::HorzFrom},
+        {"vertical alignment", 0, otherLine(G::VertAlignList), M::VertAlignment},
+        {"vertical origin", 0, otherLine(G::VertFromList), M::VertFrom},
+        // A click on a line of the multiple-choice list turns that kind over.
+        {"Associated Fields", 0, [](win32::DialogPilot& g) { ASSERT_TRUE(g.choose(G::FieldList, 2)); },
+         M::AssociatedFields},
+        {"Border", 1, toggle(B::BorderCheck), M::Border},
+        {"back colour", 1, otherLine(B::ColorList), M::BackColor},
+        {"face colour", 1, otherLine(B::FaceList), M::BorderFaceColor},
+        {"shadow colour", 1, otherLine(B::ShadowList), M::BorderShadowColor},
+        {"line colour", 1, otherLine(B::LineList), M::BorderLineColor},
+        {"transparent colour", 1, otherLine(B::TransparentList), M::TransparentColor},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        model.SetModified(false);
+        const diagram::CODPropertyContainer before = model.Properties();
+        ASSERT_TRUE(run([&](CODMirModelPropSheet& sheet, win32::DialogPilot& pilot) {
+            // Both pages shown, so OK applies both.
+            page(sheet, 1);
+            win32::DialogPilot changed(page(sheet, row.page));
+            row.change(changed);
+            pilot.press(IDOK);
+        }));
+        EXPECT_EQ(model.IsModified(), row.property >= 0);
+        for (const auto& [id, value] : before.Items()) {
+            const diagram::ODPropertyValue* now = model.Properties().Find(id);
+            ASSERT_NE(now, nullptr) << "setting " << id;
+            if (id == row.property) EXPECT_NE(*now, value) << "the change was not applied";
+            else EXPECT_EQ(*now, value) << "setting " << id << " changed too";
+        }
+    }
 }
 
 TEST(PanelModels, aMissingFileOrSectionGivesNoneAndMissingNumbersAreZero) {

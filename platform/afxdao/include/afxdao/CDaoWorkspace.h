@@ -43,7 +43,8 @@ public:
     // locale and options of the original call are accepted and not used
     // (the engine keeps its text encoding). Throws CDaoException when the
     // source cannot be read or the target exists or cannot be written; an
-    // existing target is never replaced.
+    // existing target is never replaced, and a copy that fails leaves no
+    // file behind.
     static void CompactDatabase(LPCTSTR source, LPCTSTR target, LPCTSTR locale = nullptr, int options = 0);
 
     // The workspaces that Append entered and that still live.

@@ -11,11 +11,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TagBenchWindows.h"
+#include "testsupport/CutWrite.h"
+#include "testsupport/FailingSaves.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 
@@ -116,8 +119,10 @@ std::string makeDatabase(const std::filesystem::path& path) {
 class TagBenchInputTest : public ::testing::Test {
 protected:
     void startOn(const std::string& database) { startWith({database}); }
-    void startWith(const std::vector<std::string>& arguments) {
-        bench_ = display_.start("TagBnch", arguments);
+    void startWith(const std::vector<std::string>& arguments, const std::filesystem::path& readOnly = {}) {
+        bench_ = readOnly.empty() ? display_.start("TagBnch", arguments)
+                                  : display_.start("/usr/bin/unshare",
+                                                   testsupport::readOnlyFolderRun(readOnly, "TagBnch", arguments));
         main_ = tagbenchinput::waitForMainWindow(display_);
         ASSERT_NE(main_, 0u) << "the main window did not show alone";
         display_.activate(main_);
@@ -718,3 +723,80 @@ TEST_F(TagBenchInputTest, FindMakesATagCurrentAndReplaceChangesCommentsKeptInThe
     closeFromWindowManager();
     EXPECT_EQ(savedComments(database), "Gate3|Inlet\nPump1|Main motor\nPump2|Spare motor\n");
 }
+
+namespace {
+
+enum class Target { NewName, ExistingFile, ReadOnlyFolder, FullDisk };
+
+// Save As from the File menu, row by row in a program of its own, with the
+// Pumps group open: onto a new name the copy holds the database, the group's
+// caption names it and the next tag typed goes into it, not into the source.
+// Onto an existing file (refused, the copy never replaces a file), into a
+// read-only folder and onto a full disk it says "Save As operation failed"
+// once, leaves the folder as it was, and the tag typed next goes into the
+// source, which stays the open database.
+TEST_F(TagBenchInputTest, SaveAsCopiesTheDatabaseOntoANewNameOnlyAndAFailedOneSaysSoOnceAndLeavesNothing) {
+    struct Row {
+        const char* what;
+        Target target;
+    };
+    const Row rows[] = {
+        {"a new name", Target::NewName},
+        {"an existing file", Target::ExistingFile},
+        {"a read-only folder", Target::ReadOnlyFolder},
+        {"a full disk", Target::FullDisk},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::filesystem::path rowFolder = folder_.path() / std::to_string(static_cast<int>(row.target));
+        const std::filesystem::path into = rowFolder / "into";
+        std::filesystem::create_directories(into);
+        const std::string database = makeDatabase(rowFolder / "line.mdb");
+        const std::filesystem::path target = into / "copy.mdb";
+        if (row.target == Target::ExistingFile) std::ofstream(target) << "other";
+        if (row.target == Target::ReadOnlyFolder && !testsupport::readOnlyFolderHolds(into))
+            GTEST_SKIP() << "no private mount namespace with a read-only folder here";
+        const std::vector<std::string> before = testsupport::namesUnder(into);
+        {
+            std::optional<testsupport::IgnoredFileSizeSignal> ignored;
+            if (row.target == Target::FullDisk) ignored.emplace();
+            startWith({database}, row.target == Target::ReadOnlyFolder ? into : std::filesystem::path());
+        }
+        if (HasFatalFailure()) return;
+        openGroupByDoubleClick();
+        if (HasFatalFailure()) return;
+
+        if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(bench_.pid(), 16));
+        fileMenu(2);  // Save As...
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.activeWindow() != main_; }, 30s))
+            << "no file dialog";
+        display_.key("ctrl+a");
+        display_.type(target.string());
+        display_.key("Return");
+        const bool copied = row.target == Target::NewName;
+        if (copied) {
+            ASSERT_TRUE(realinput::Display::waitUntil(
+                [&] { return display_.title(main_).find("copy.mdb") != std::string::npos; }, 30s))
+                << "the group's caption does not name the copy: " << display_.title(main_);
+            EXPECT_EQ(testsupport::namesUnder(into), std::vector<std::string>{"copy.mdb"});
+        } else {
+            answerMessage("failed");
+            if (HasFatalFailure()) return;
+            display_.sync();
+            EXPECT_EQ(display_.windowsOf(bench_).size(), 1u) << "a second message";
+            if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(bench_.pid(), RLIM_INFINITY));
+            EXPECT_EQ(testsupport::namesUnder(into), before) << "the failed Save As left a file";
+            if (row.target == Target::ExistingFile) EXPECT_EQ(fileText(target.string()), "other");
+            EXPECT_EQ(display_.title(main_).find("copy.mdb"), std::string::npos) << display_.title(main_);
+        }
+        // The open database takes the next tag.
+        display_.activate(main_);
+        typeIntoCell(kTagX, rowY(1), "Pump1");
+        display_.key("Down");
+        EXPECT_TRUE(waitForSaved(copied ? target.string() : database, "Pump1\n"));
+        EXPECT_EQ(savedNames(database), copied ? "" : "Pump1\n");
+        closeFromWindowManager();
+    }
+}
+
+}  // namespace

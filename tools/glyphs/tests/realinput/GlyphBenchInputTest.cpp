@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "glyphs/FonWriter.h"
+#include "testsupport/CutWrite.h"
+#include "testsupport/FailingSaves.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 
@@ -332,6 +335,118 @@ TEST(GlyphBenchRealInput, EachKeyTheMenusNameRunsItsCommand) {
     display.key("alt+F4");
     EXPECT_TRUE(bench.waitForExit(20s)) << "GlyphBench still runs after its window was closed";
     EXPECT_EQ(bench.exitCode(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+enum class Target { NewName, ExistingFile, OpenFile, ReadOnlyFolder, FullDisk };
+
+// File > Save As of a font with a pixel toggled, row by row in a program of
+// its own. Onto a new name, onto an existing file (after the question) and
+// onto the open file itself (written in place) the file is written whole,
+// the caption names it, the New Font dialog reports it and Exit asks
+// nothing. Into a read-only folder and onto a full disk it says "Can not
+// save" once, leaves nothing there, keeps the font's name and the file that
+// was open as it was, and Exit still asks about the change.
+TEST(GlyphBenchRealInput, SaveAsWritesTheFontWholeAndAFailedOneSaysSoOnceLeavesNothingAndKeepsTheChange) {
+    struct Row {
+        const char* what;
+        Target target;
+    };
+    const Row rows[] = {
+        {"a new name", Target::NewName},         {"an existing file", Target::ExistingFile},
+        {"the open file", Target::OpenFile},     {"a read-only folder", Target::ReadOnlyFolder},
+        {"a full disk", Target::FullDisk},
+    };
+    const std::string original = glyphs::writeFon({}).bytes;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testsupport::TempFolder folder;
+        const auto font = folder.write("PANEL.FON", original);
+        const std::filesystem::path into = folder.path() / "into";
+        std::filesystem::create_directories(into);
+        const std::filesystem::path target = row.target == Target::OpenFile ? font : into / "NEW.FON";
+        if (row.target == Target::ExistingFile) std::ofstream(target) << "other";
+        if (row.target == Target::ReadOnlyFolder && !testsupport::readOnlyFolderHolds(into))
+            GTEST_SKIP() << "no private mount namespace with a read-only folder here";
+        const bool fails = row.target == Target::ReadOnlyFolder || row.target == Target::FullDisk;
+
+        realinput::Display display;
+        std::optional<testsupport::IgnoredFileSizeSignal> ignored;
+        if (row.target == Target::FullDisk) ignored.emplace();
+        const std::vector<std::string> arguments{"-f" + font.string()};
+        realinput::Program bench =
+            row.target == Target::ReadOnlyFolder
+                ? display.start("/usr/bin/unshare", testsupport::readOnlyFolderRun(into, "GlyphBench", arguments))
+                : display.start("GlyphBench", arguments);
+        ignored.reset();
+        const realinput::Window main = display.waitForWindow("^GlyphBench - ");
+        ASSERT_NE(main, 0u);
+        const std::string caption = display.title(main);
+        display.activate(main);
+        // Space toggles the first pixel; the font is not installed for a
+        // panel, so the program asks first.
+        display.key("space");
+        ASSERT_NE(display.waitForWindow("^GlyphBench$", 30s), 0u);
+        display.activate(display.findWindows("^GlyphBench$").front());
+        display.key("y");
+        ASSERT_TRUE(display.waitForNoWindow("^GlyphBench$", 10s));
+
+        if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(bench.pid(), 16));
+        display.activate(main);
+        display.key("alt+f a");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 20s))
+            << "no file dialog";
+        display.key("ctrl+a");
+        display.type(target.string());
+        display.key("Return");
+        if (row.target == Target::ExistingFile || row.target == Target::OpenFile) {
+            // The file dialog's own question about replacing the file.
+            ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(bench).size() == 3; }, 30s))
+                << "replacing the file was not asked";
+            display.screenshot("replace-asked");
+            display.key("y");
+        }
+        if (fails) {
+            const realinput::Window failure = display.waitForWindow("^GlyphBench$", 30s);
+            ASSERT_NE(failure, 0u) << "the failed Save As says nothing";
+            display.screenshot("failed");
+            display.activate(failure);
+            display.key("Return");
+            ASSERT_TRUE(display.waitForNoWindow("^GlyphBench$", 10s));
+            display.sync();
+            EXPECT_TRUE(display.findWindows("^GlyphBench$").empty()) << "a second message";
+            if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(bench.pid(), RLIM_INFINITY));
+            EXPECT_TRUE(testsupport::namesUnder(into).empty()) << "the failed Save As left a file";
+            EXPECT_EQ(display.title(main), caption);
+        } else {
+            const realinput::Window reported = display.waitForWindow("^New Font$", 30s);
+            ASSERT_NE(reported, 0u) << "no New Font dialog";
+            display.activate(reported);
+            display.key("Return");
+            ASSERT_TRUE(display.waitForNoWindow("^New Font$", 10s));
+            const std::string written = readFile(target);
+            EXPECT_EQ(written.size(), original.size());
+            EXPECT_NE(written, original);
+            EXPECT_NE(display.title(main).find(target.filename().string()), std::string::npos) << display.title(main);
+            EXPECT_EQ(testsupport::namesUnder(into),
+                      row.target == Target::OpenFile ? std::vector<std::string>{} : std::vector<std::string>{"NEW.FON"});
+        }
+        if (row.target != Target::OpenFile) EXPECT_EQ(readFile(font), original) << "the open font's file was written";
+        display.activate(main);
+        display.key("alt+F4");
+        if (fails) {
+            // "Font ... has changed. Save font file ?": No.
+            ASSERT_NE(display.waitForWindow("^GlyphBench$", 30s), 0u) << "Exit did not ask about the change";
+            display.key("n");
+        }
+        const bool ended = bench.waitForExit(20s);
+        if (!ended) display.screenshot("still-running");
+        ASSERT_TRUE(ended) << (fails ? "GlyphBench still runs" : "Exit asked after the font was saved");
+        EXPECT_EQ(bench.exitCode(), 0);
+    }
 }
 
 }  // namespace

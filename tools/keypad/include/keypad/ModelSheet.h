@@ -4,6 +4,7 @@
 // name and bitmap path together as one undoable step, the rest directly.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,7 +65,16 @@ public:
 
 private:
     void OnBrowse();
+    struct ColourChoice {
+        CBrushCombo& combo;
+        int id;
+        COLORREF& colour;
+    };
+    std::array<ColourChoice, 5> colourChoices();
     CBrushCombo m_faceCombo, m_shadowCombo, m_lineCombo, m_backCombo, m_transparentCombo;
+    // The line each colour combo opened on: a colour the palette lacks is
+    // shown as its nearest entry, and left as it was unless another is chosen.
+    std::array<int, 5> m_openedLine{};
     DECLARE_MESSAGE_MAP()
 };
 
@@ -115,6 +125,9 @@ private:
     void applyBackground();
     // Adds the change to the one undo step of this OK.
     void undoable(int id, diagram::ODPropertyValue value);
+    // Sets a setting the undo history does not keep, marking the keypad
+    // changed when the value differs from the one held.
+    void setDirect(int id, diagram::ODPropertyValue value);
     PanelRect keypadOnGrid(int gridWidth, int gridHeight) const;
 
     std::unique_ptr<diagram::CODMacroCommand> m_step;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -20,6 +21,8 @@
 #include "keypad/MirKeyDoc.h"
 #include "keypad/MirKeyModel.h"
 #include "keypad/MirSymbol.h"
+#include "testsupport/CutWrite.h"
+#include "testsupport/FailingSaves.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/application.h"
@@ -462,3 +465,255 @@ TEST(KeypadDay, EachShortcutKeyTheMenusNameRunsItsCommand) {
     ASSERT_TRUE(keypad.waitForExit(30s)) << "KeypadPavimo still runs";
     EXPECT_EQ(keypad.exitCode(), 0);
 }
+
+namespace {
+
+// The settings a saved keypad holds.
+diagram::CODPropertyContainer settingsOf(const fs::path& file) {
+    win32::ensureGuiApplication();
+    keypad::CMirKeyDoc doc;
+    if (!doc.OnOpenDocument(file.string().c_str())) return {};
+    return doc.GetModel().Properties();
+}
+
+// File > Exit with the keypad changed: the program asks whether to save it,
+// and Escape (Cancel) keeps it running. False when it ended without asking.
+bool exitAsksAndIsCancelled(realinput::Display& display, realinput::Window main, realinput::Program& keypad) {
+    display.activate(main);
+    display.key("alt+f");
+    display.key("x");
+    const bool asked = realinput::Display::waitUntil(
+        [&] { return !keypad.running() || !display.findWindows("^KeypadPavimo$").empty(); }, 30s) &&
+                       keypad.running();
+    if (!asked) return false;
+    display.activate(display.findWindows("^KeypadPavimo$").front());
+    display.key("Escape");
+    return display.waitForNoWindow("^KeypadPavimo$", 10s) && keypad.running();
+}
+
+// Where the keyboard sheet's pages lie, counted from the sheet's corner: the
+// first edit of each page (Name on General, Bitmap on Background) and the
+// first line of the Associated Fields list.
+constexpr int kFirstEditX = 154, kFirstEditY = 57;
+constexpr int kFieldListX = 154, kFieldListFirstLineY = 229;
+
+// Every setting of the keyboard sheet a person reaches, changed on its own
+// with the mouse and the keys and taken with OK: Exit then asks, and Ctrl+S
+// writes the new value beside the others as they were (read back in this,
+// another process). The grid, panel, colour count, name and bitmap are
+// changed through the undo history, which marks them (the sheet's day test
+// above). An OK with nothing touched changes nothing: Exit ends at once and
+// the file stays byte for byte. The hidden transparent colour has no way in
+// for a person; the sheet's own test changes it.
+TEST(KeypadDay, EachKeyboardSettingChangedIsAskedAboutOnExitAndKeptAndAnUntouchedOkAsksNothing) {
+    using M = keypad::CMirKeyModel;
+    testsupport::TempFolder folder;
+    const fs::path saved = folder.path() / "sheet.kbd";
+    realinput::Display display;
+    realinput::Program keypad = display.start("KeypadPavimo");
+    const realinput::Window main = newKeypadWindow(display);
+    ASSERT_NE(main, 0u);
+    display.key("ctrl+s");
+    answerFileDialog(display, main, saved);
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(saved); }, 30s)) << "nothing saved";
+
+    // Edit > Keyboard (the menu's last item but one), on the page given.
+    const auto openSheet = [&](int page) {
+        display.activate(main);
+        display.key("alt+e");
+        display.key("Up Up Return");
+        const realinput::Window sheet = display.waitForWindow("^Model prop", 30s);
+        if (sheet == 0) return sheet;
+        display.activate(sheet);
+        for (int i = 0; i < page; ++i) display.key("ctrl+Tab");
+        display.sync();
+        return sheet;
+    };
+    struct Row {
+        const char* field;
+        int page;          // 0 General, 1 Background
+        const char* keys;  // after a click on the page's first edit; empty: a click on the fields list
+        int setting;
+    };
+    const Row rows[] = {
+        {"Avoid field", 0, "Tab Tab space", M::AvoidField},
+        {"Absolute coordinates", 0, "Tab Tab Tab space", M::AbsoluteCoordinates},
+        {"horizontal alignment", 0, "Tab Tab Tab Tab Down", M::HorzAlignment},
+        {"horizontal origin", 0, "Tab Tab Tab Tab Tab Down", M::HorzFrom},
+        {"vertical alignment", 0, "Tab Tab Tab Tab Tab Tab Down", M::VertAlignment},
+        {"vertical origin", 0, "Tab Tab Tab Tab Tab Tab Tab Down", M::VertFrom},
+        {"Associated Fields", 0, "", M::AssociatedFields},
+        // White, the back colour, is the palette's last: Up takes the one before.
+        {"back colour", 1, "Tab Tab Up", M::BackColor},
+        {"Border", 1, "Tab Tab Tab space", M::Border},
+        {"face colour", 1, "Tab Tab Tab Tab Down", M::BorderFaceColor},
+        {"shadow colour", 1, "Tab Tab Tab Tab Tab Down", M::BorderShadowColor},
+        {"line colour", 1, "Tab Tab Tab Tab Tab Tab Down", M::BorderLineColor},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        const diagram::CODPropertyContainer before = settingsOf(saved);
+        ASSERT_FALSE(before.Items().empty());
+        const realinput::Window sheet = openSheet(row.page);
+        ASSERT_NE(sheet, 0u);
+        if (*row.keys == '\0') {
+            display.click(sheet, kFieldListX, kFieldListFirstLineY);
+        } else {
+            display.click(sheet, kFirstEditX, kFirstEditY);
+            display.key(row.keys);
+        }
+        display.sync();
+        display.screenshot(std::string("changed-") + row.field);
+        display.key("Return");
+        ASSERT_TRUE(display.waitForNoWindow("^Model prop", 10s)) << "the sheet stays";
+
+        ASSERT_TRUE(exitAsksAndIsCancelled(display, main, keypad)) << "Exit did not ask about the changed setting";
+        display.activate(main);
+        const auto written = fs::last_write_time(saved);
+        display.key("ctrl+s");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::last_write_time(saved) != written; }, 30s))
+            << "Ctrl+S wrote nothing";
+        const diagram::CODPropertyContainer after = settingsOf(saved);
+        for (const auto& [id, value] : before.Items()) {
+            const diagram::ODPropertyValue* now = after.Find(id);
+            ASSERT_NE(now, nullptr) << "setting " << id << " lost";
+            if (id == row.setting) EXPECT_NE(*now, value) << "the change was not kept";
+            else EXPECT_EQ(*now, value) << "setting " << id << " changed too";
+        }
+    }
+
+    // Both pages seen, nothing touched, OK.
+    const std::string untouched = bytesOf(saved);
+    ASSERT_NE(openSheet(1), 0u);
+    display.key("ctrl+Tab");
+    display.key("Return");
+    ASSERT_TRUE(display.waitForNoWindow("^Model prop", 10s));
+    display.activate(main);
+    display.key("alt+f");
+    display.key("x");
+    const bool ended = keypad.waitForExit(30s);
+    if (!ended) {
+        display.screenshot("untouched-asked");
+        display.key("Escape");
+    }
+    EXPECT_TRUE(ended) << "an untouched OK made Exit ask";
+    EXPECT_EQ(bytesOf(saved), untouched);
+}
+
+}  // namespace
+
+namespace {
+
+// Where a Save As goes, and what it finds there.
+enum class Target { NewName, ExistingFile, ReadOnlyFolder, FullDisk };
+
+// Save As of a changed keypad (a key added after old.kbd was saved with
+// one), row by row in a program of its own: onto a new name and, after the
+// question, onto an existing file it writes the two keys, names the new
+// file in the caption and leaves nothing to ask about; into a folder that is
+// read-only and onto a full disk it says so once, leaves nothing there, keeps
+// old.kbd as its name and as it was, and Exit still asks.
+TEST(KeypadDay, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceLeavesNothingAndKeepsTheKeypad) {
+    struct Row {
+        const char* what;
+        Target target;
+    };
+    const Row rows[] = {
+        {"a new name", Target::NewName},
+        {"an existing file", Target::ExistingFile},
+        {"a read-only folder", Target::ReadOnlyFolder},
+        {"a full disk", Target::FullDisk},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testsupport::TempFolder folder;
+        const fs::path old = folder.path() / "old.kbd";
+        const fs::path into = folder.path() / "into";
+        fs::create_directories(into);
+        const fs::path target = into / "new.kbd";
+        if (row.target == Target::ExistingFile) std::ofstream(target) << "other";
+        if (row.target == Target::ReadOnlyFolder && !testsupport::readOnlyFolderHolds(into))
+            GTEST_SKIP() << "no private mount namespace with a read-only folder here";
+        const bool fails = row.target == Target::ReadOnlyFolder || row.target == Target::FullDisk;
+
+        realinput::Display display;
+        std::optional<testsupport::IgnoredFileSizeSignal> ignored;
+        if (row.target == Target::FullDisk) ignored.emplace();
+        realinput::Program keypad = row.target == Target::ReadOnlyFolder
+                                        ? display.start("/usr/bin/unshare",
+                                                        testsupport::readOnlyFolderRun(into, "KeypadPavimo"))
+                                        : display.start("KeypadPavimo");
+        ignored.reset();
+        const realinput::Window main = newKeypadWindow(display);
+        ASSERT_NE(main, 0u);
+        // A key, saved as old.kbd; then a second one, pasted over it.
+        display.key("alt+e");
+        display.key("Return");
+        display.click(main, kCanvasLeft + 100, kCanvasTop + 50);
+        display.sync();
+        display.key("ctrl+s");
+        answerFileDialog(display, main, old);
+        ASSERT_TRUE(realinput::Display::waitUntil(
+            [&] { return display.title(main).find("old.kbd") != std::string::npos; }, 30s))
+            << display.title(main);
+        const std::string oldBytes = bytesOf(old);
+        display.activate(main);
+        display.click(main, kCanvasLeft + 104 + kKeyWidth / 2, kCanvasTop + 48 + kKeyHeight / 2);
+        display.key("ctrl+c");
+        display.key("ctrl+v");
+        display.sync();
+
+        if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(keypad.pid(), 16));
+        display.activate(main);
+        display.key("alt+f");
+        display.key("a");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s))
+            << "no file dialog";
+        display.key("ctrl+a");
+        display.type(target.string());
+        display.key("Return");
+        if (row.target == Target::ExistingFile) {
+            // The file dialog's own question about replacing the file.
+            ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(keypad).size() == 3; }, 30s))
+                << "replacing the file was not asked";
+            display.screenshot("replace-asked");
+            display.key("y");
+        }
+        if (fails) {
+            const realinput::Window failure = display.waitForWindow("^KeypadPavimo$", 30s);
+            ASSERT_NE(failure, 0u) << "the failed Save As says nothing";
+            display.screenshot("failed");
+            display.activate(failure);
+            display.key("Return");
+            ASSERT_TRUE(display.waitForNoWindow("^KeypadPavimo$", 10s));
+            display.sync();
+            EXPECT_TRUE(display.findWindows("^KeypadPavimo$").empty()) << "a second message";
+            if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(keypad.pid(), RLIM_INFINITY));
+            EXPECT_TRUE(testsupport::namesUnder(into).empty()) << "the failed Save As left a file";
+            EXPECT_NE(display.title(main).find("old.kbd"), std::string::npos) << display.title(main);
+            EXPECT_EQ(bytesOf(old), oldBytes);
+            EXPECT_TRUE(exitAsksAndIsCancelled(display, main, keypad)) << "the keypad no longer counts as changed";
+        } else {
+            ASSERT_TRUE(realinput::Display::waitUntil(
+                [&] { return display.title(main).find("new.kbd") != std::string::npos; }, 30s))
+                << display.title(main);
+            EXPECT_EQ(testsupport::namesUnder(into), std::vector<std::string>{"new.kbd"});
+            EXPECT_EQ(keysOf(target).size(), 2u);
+            EXPECT_EQ(bytesOf(old), oldBytes);
+        }
+        display.activate(main);
+        display.key("alt+f");
+        display.key("x");
+        if (fails) {
+            ASSERT_NE(display.waitForWindow("^KeypadPavimo$", 30s), 0u);
+            display.key("n");
+        }
+        const bool ended = keypad.waitForExit(30s);
+        if (!ended) display.screenshot("still-running");
+        ASSERT_TRUE(ended) << (fails ? "KeypadPavimo still runs" : "Exit asked after the keypad was saved");
+        EXPECT_EQ(keypad.exitCode(), 0);
+        EXPECT_EQ(keysOf(old).size(), 1u);
+    }
+}
+
+}  // namespace

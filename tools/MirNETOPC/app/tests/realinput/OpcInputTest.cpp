@@ -8,9 +8,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 
+#include "testsupport/CutWrite.h"
+#include "testsupport/FailingSaves.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 
@@ -218,6 +221,91 @@ TEST(OpcRealInput, TheShortcutKeysOpenTheirCommandsWindows) {
     for (const char* name : {"Tag104", "Tag1001"}) EXPECT_FALSE(holds(name)) << name << " was made";
     closeProgram(display, main, server);
     ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
+}
+
+}  // namespace
+
+namespace {
+
+enum class Target { NewName, ExistingFile, ReadOnlyFolder, FullDisk };
+
+// File > Save As of the new configuration, row by row in a program of its
+// own: onto a new name and, after the question, onto an existing file it is
+// written and the caption names it; into a read-only folder and onto a full
+// disk it says so once, leaves nothing there and keeps "Untitled".
+TEST(OpcRealInput, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceAndLeavesNothing) {
+    struct Row {
+        const char* what;
+        Target target;
+    };
+    const Row rows[] = {
+        {"a new name", Target::NewName},
+        {"an existing file", Target::ExistingFile},
+        {"a read-only folder", Target::ReadOnlyFolder},
+        {"a full disk", Target::FullDisk},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testsupport::TempFolder folder;
+        const fs::path into = folder.path() / "into";
+        fs::create_directories(into);
+        const fs::path target = into / "conf.tdb";
+        if (row.target == Target::ExistingFile) std::ofstream(target) << "other";
+        if (row.target == Target::ReadOnlyFolder && !testsupport::readOnlyFolderHolds(into))
+            GTEST_SKIP() << "no private mount namespace with a read-only folder here";
+        const bool fails = row.target == Target::ReadOnlyFolder || row.target == Target::FullDisk;
+
+        realinput::Display display;
+        std::optional<testsupport::IgnoredFileSizeSignal> ignored;
+        if (row.target == Target::FullDisk) ignored.emplace();
+        realinput::Program server = row.target == Target::ReadOnlyFolder
+                                        ? display.start("/usr/bin/unshare",
+                                                        testsupport::readOnlyFolderRun(into, "MirNETOPC"))
+                                        : display.start("MirNETOPC");
+        ignored.reset();
+        const realinput::Window main = display.waitForWindow("^MirNETOPC - Untitled$");
+        ASSERT_NE(main, 0u);
+        if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(server.pid(), 16));
+        display.activate(main);
+        display.key("alt+f");
+        display.key("a");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s))
+            << "no file dialog";
+        display.key("ctrl+a");
+        display.type(target.string());
+        display.key("Return");
+        if (row.target == Target::ExistingFile) {
+            // The file dialog's own question about replacing the file.
+            ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(server).size() == 3; }, 30s))
+                << "replacing the file was not asked";
+            display.key("y");
+        }
+        if (fails) {
+            const realinput::Window failure = display.waitForWindow("^MirNETOPC$", 30s);
+            ASSERT_NE(failure, 0u) << "the failed Save As says nothing";
+            display.screenshot("failed");
+            display.activate(failure);
+            display.key("Return");
+            ASSERT_TRUE(display.waitForNoWindow("^MirNETOPC$", 10s));
+            display.sync();
+            EXPECT_TRUE(display.findWindows("^MirNETOPC$").empty()) << "a second message";
+            if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(server.pid(), RLIM_INFINITY));
+            EXPECT_TRUE(testsupport::namesUnder(into).empty()) << "the failed Save As left a file";
+            EXPECT_EQ(display.title(main), "MirNETOPC - Untitled");
+        } else {
+            EXPECT_TRUE(realinput::Display::waitUntil(
+                [&] { return display.title(main) == "MirNETOPC - conf.tdb"; }, 30s))
+                << display.title(main);
+            EXPECT_EQ(testsupport::namesUnder(into), std::vector<std::string>{"conf.tdb"});
+            std::ifstream in(target, std::ios::binary);
+            const std::string written{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_GT(written.size(), 5u);
+            EXPECT_NE(written, "other");
+        }
+        closeProgram(display, main, server);
+        ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
+        EXPECT_EQ(server.exitCode(), 0);
+    }
 }
 
 }  // namespace
