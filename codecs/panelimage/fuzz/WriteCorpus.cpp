@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         return !bytes.empty() && static_cast<bool>(out);
     };
     const auto& names = savegettest::CorpusProjectNames();
-    std::vector<BYTE> objects;
+    std::vector<BYTE> objects, pages;
     for (std::size_t kind = 0; kind < names.size(); ++kind) {
         savegettest::TestProject project;
         savegettest::CorpusProjectSave save = savegettest::BuildCorpusProject(kind, project);
@@ -73,12 +73,15 @@ int main(int argc, char** argv) {
         GlobalFree(image);
         if (!write(names[kind], bytes)) return 1;
         if (names[kind] == "objects.img") objects = bytes;
+        if (names[kind] == "pages.img") pages = bytes;
     }
     // A descriptor whose kind differs from its record's, as one changed byte
     // in transit leaves it: a record smaller and one larger than the kind read.
     if (!write("objects-kind38-as-32.img", savegettest::WithObjectKindMismatch(objects, 38, 32)) ||
         !write("objects-kind24-as-38.img", savegettest::WithObjectKindMismatch(objects, 24, 38)))
         return 1;
+    // Macro sets, keys and events that share bytes, which the encoder never writes.
+    if (!write("pages-shared-macro-bytes.img", savegettest::WithSharedMacroBytes(pages))) return 1;
     const bool synthetic = writeSynthetic(folder / "synthetic.img", false) &&
                            writeSynthetic(folder / "synthetic-reference.img", true);
     return synthetic ? 0 : 1;

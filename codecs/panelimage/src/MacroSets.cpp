@@ -577,6 +577,21 @@ struct Decoder {
     sPROJECT& project;
     const ImageView& image;
     DWORD a = CurrentRun().addressLength;
+    // What is left of the image for the sets still to decode. The encoder
+    // writes every set, key directory, event run and action list once, so an
+    // image whose pages share a set, whose keys share an event run or whose
+    // events share a list gets no more keys, events and actions in all than
+    // the image could hold; the first to name the shared bytes gets them whole.
+    DWORD room = 0;
+
+    bool take(DWORD bytes) {
+        if (bytes > room) {
+            room = 0;
+            return false;
+        }
+        room -= bytes;
+        return true;
+    }
 
     // The field reference at `at`; its record into `field`, `h` its header size.
     // The plug-in that converted it is kept for the value part.
@@ -762,7 +777,7 @@ struct Decoder {
         };
         std::vector<Decoded> actions;
         DWORD total = 0;
-        while (actions.size() < kMaxActionsPerList && image.has(at, 2)) {
+        while (actions.size() < kMaxActionsPerList && image.has(at, 2) && take(2)) {
             const WORD command = image.u16(at);
             at += 2;
             if (command == 0) break;
@@ -770,6 +785,7 @@ struct Decoder {
             const DWORD params = command > kLastCommand ? 0 : at;
             const DWORD size = command > kLastCommand ? 0 : ActionParameterSize(project, command, image.bytes().subspan(std::min<DWORD>(at, image.size())));
             if (!image.has(params, size)) break;  // an action that runs past the image ends the list
+            if (!take(size)) break;
             Decoded d{command, {}};
             action(command, at, size, d.params);
             d.code = restoredCode(command, image.u8(at), d.params);
@@ -798,6 +814,7 @@ struct Decoder {
 
     // The set at `start` with its keys; 0 when nothing can be allocated.
     VADDR set(WORD number, DWORD start) {
+        if (!take(4)) return 0;
         const DWORD page = start - start % kImagePageSize;
         const WORD lists = image.u16(start);
         const DWORD table = page + image.u16(start + 2);
@@ -807,13 +824,13 @@ struct Decoder {
         };
         std::vector<Key> keys;
         DWORD at = start + 4;
-        while (image.has(at, 1) && image.u8(at) != 0 && keys.size() < 0x10000) {
+        while (image.has(at, 1) && image.u8(at) != 0 && keys.size() < 0x10000 && take(3)) {
             keys.push_back({image.u8(at), page + image.u16(at + 1)});
             at += 3;
         }
-        if (image.u8(at + 1) == kExtendedMark) {
+        if (image.u8(at + 1) == kExtendedMark && take(2)) {
             at += 2;
-            while (image.has(at, 2) && image.u16(at) != 0 && keys.size() < 0x10000) {
+            while (image.has(at, 2) && image.u16(at) != 0 && keys.size() < 0x10000 && take(4)) {
                 keys.push_back({image.u16(at), page + image.u16(at + 2)});
                 at += 4;
             }
@@ -831,7 +848,7 @@ struct Decoder {
             BYTE* kb = win32::resolve(key, kMacroKeySize).data();
             writeField<WORD>(kb, 0, keys[k].code);
             writeField<VADDR>(win32::resolve(keyArray).data(), 4 * k, key);
-            for (DWORD e = keys[k].events; image.has(e, 1) && image.u8(e) != 0; e += 3) {
+            for (DWORD e = keys[k].events; image.has(e, 1) && image.u8(e) != 0 && take(3); e += 3) {
                 const BYTE event = image.u8(e);
                 const WORD n = image.u16(e + 1);
                 if (event < 1 || event > kMacroEvents || n < 1 || n > lists) continue;
@@ -855,6 +872,7 @@ int DecodeMacroDirectory(sPROJECT& project, const ImageView& image, DWORD elemen
     BYTE* t = win32::resolve(table, 2 + 4 * capacity).data();
     writeField<WORD>(t, 0, kMacroTableMarker);
     Decoder decoder{project, image};
+    decoder.room = image.size();
     WORD stored = 0;
     const auto take = [&](DWORD entry, WORD number) {
         DWORD at = 0;

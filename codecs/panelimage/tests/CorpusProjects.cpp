@@ -5,6 +5,7 @@
 // download again.
 #include "CorpusProjects.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <string>
@@ -593,6 +594,31 @@ std::vector<BYTE> WithObjectKindMismatch(std::vector<BYTE> image, BYTE recordKin
         return WithBlockSumsRedone(std::move(image));
     }
     return {};
+}
+
+std::vector<BYTE> WithSharedMacroBytes(std::vector<BYTE> image) {
+    constexpr DWORD kMacroSlot = 9, kPageSets = 42;
+    const auto far = [&](DWORD at) -> DWORD {
+        if (std::size_t{at} + 3 > image.size() || image[at] == 0) return 0;
+        const DWORD linear = saveget::ReadImageFarPtr(image.data() + at);
+        return linear < image.size() ? linear : 0;
+    };
+    const DWORD directory = far(saveget::kHeadDirectory);
+    const DWORD macros = directory ? far(directory + kMacroSlot) : 0;
+    const DWORD global = macros ? far(macros) : 0;
+    if (!global || !far(macros + kPageSets) || std::size_t{macros} + kPageSets + 6 > image.size() ||
+        std::size_t{global} + 10 > image.size())
+        return {};
+    std::copy_n(image.begin() + macros + kPageSets, 3, image.begin() + macros + kPageSets + 3);
+    // The plain keys' directory: a code byte and the offset of its events, up
+    // to a zero code; then, after 0xFC, the extended keys' codes of two bytes.
+    DWORD key = global + 7;
+    for (; key + 3 <= image.size() && image[key] != 0; key += 3)
+        std::copy_n(image.begin() + global + 5, 2, image.begin() + key + 1);
+    if (key + 2 <= image.size() && image[key + 1] == 0xFC)
+        for (key += 2; key + 4 <= image.size() && (image[key] | image[key + 1]) != 0; key += 4)
+            std::copy_n(image.begin() + global + 5, 2, image.begin() + key + 2);
+    return WithBlockSumsRedone(std::move(image));
 }
 
 }  // namespace savegettest

@@ -35,6 +35,11 @@ CorpusProjectSave BuildCorpusProject(std::size_t kind, TestProject& project, con
 // made again, as one changed byte in transit would leave it; empty when the
 // image has no such record.
 std::vector<BYTE> WithObjectKindMismatch(std::vector<BYTE> image, BYTE recordKind, WORD descriptorKind);
+// The pages image with the second page naming the first page's macro set
+// and every key of the first global set naming the first key's events, the
+// block sums made again: bytes that the encoder never names twice; empty when
+// the image has no such sets.
+std::vector<BYTE> WithSharedMacroBytes(std::vector<BYTE> image);
 // The image with every block sum of its trailer made again.
 std::vector<BYTE> WithBlockSumsRedone(std::vector<BYTE> image);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -441,6 +442,81 @@ TEST_F(MacroSetTest, InternalVariableOfAPanelVariableCommandIsNamedByItsNumber) 
         EXPECT_EQ(image[value], 4) << c.name;
         EXPECT_EQ(image[value + 1], 0x40) << c.name;
         EXPECT_EQ(U16(image, value + 2), c.number) << c.name;
+    }
+}
+
+// The image bytes a decoded set stands for at the least: its head, three
+// bytes per key, three per event entry, two per action and the end of each
+// list. The encoder writes every set, key directory, event run and list once,
+// so whatever an image names twice, the upload takes no more than the image holds.
+std::size_t leastImageBytes(const std::vector<Set>& sets) {
+    std::size_t bytes = 0;
+    for (const Set& set : sets) {
+        bytes += 4;
+        for (const Key& key : set.keys) {
+            bytes += 3;
+            for (const List& list : key.lists) bytes += 3 + 2 * list.actions.size() + 2;
+        }
+    }
+    return bytes;
+}
+
+// Directory entries, keys and events that name bytes another one named
+// already: a crafted image of a few kilobytes asked the decoder for millions
+// of actions. What is decoded stays within what the image can hold, and the
+// first to name the shared bytes gets them whole.
+TEST_F(MacroSetTest, SetsKeysAndEventsThatShareBytesTakeNoMoreThanTheImageHolds) {
+    constexpr WORD kPages = 60, kKeys = 20, kActions = 1500;
+    const List big{1, 1, std::vector<Action>(kActions, Action{25, {7}})};
+    struct Case {
+        const char* what;
+        std::vector<Set> sets;
+        std::function<void(std::vector<BYTE>&)> share;
+    } cases[] = {
+        {"every page names the first page's set",
+         {{0x8001, {{9, {big}}}}},
+         [](std::vector<BYTE>& image) {
+             const DWORD directory = DirectorySlot(image, 9);
+             for (DWORD p = 1; p < kPages; ++p)
+                 std::copy_n(image.begin() + directory + 42, 3, image.begin() + directory + 42 + 3 * p);
+         }},
+        {"every key names the first key's events, which all name its first list",
+         [&] {
+             Key first{5, {big}};
+             for (BYTE e = 2; e <= 8; ++e) first.lists.push_back({e, e, {{25, {e}}}});
+             std::vector<Key> keys{first};
+             for (WORD k = 1; k < kKeys; ++k) keys.push_back({static_cast<WORD>(5 + k), {{1, static_cast<WORD>(8 + k), {{25, {1}}}}}});
+             return std::vector<Set>{{1, keys}};
+         }(),
+         [](std::vector<BYTE>& image) {
+             const DWORD set = setAt(image, 0);
+             const DWORD page = set / 0x8000 * 0x8000;
+             const DWORD events = page + U16(image, set + 5);
+             for (DWORD e = 0; e < 8; ++e) {
+                 image.at(events + 3 * e + 1) = 1;
+                 image.at(events + 3 * e + 2) = 0;
+             }
+             for (DWORD k = 1; k < kKeys; ++k) std::copy_n(image.begin() + set + 5, 2, image.begin() + set + 4 + 3 * k + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        fixture.setPages(std::vector<PageSpec>(kPages));
+        setMacros(c.sets);
+        std::vector<BYTE> image = encode();
+        ASSERT_FALSE(image.empty()) << c.what;
+        c.share(image);
+        Resum(image);
+        MessageLog log;
+        const HGLOBAL decoded = fixture.upload(image);
+        ASSERT_NE(decoded, 0u) << c.what;
+        const std::vector<Set> back = readBack(decoded);
+        GlobalFree(decoded);
+        ASSERT_FALSE(back.empty()) << c.what;
+        EXPECT_EQ(back[0].number, c.sets[0].number) << c.what;
+        ASSERT_FALSE(back[0].keys.empty()) << c.what;
+        ASSERT_FALSE(back[0].keys[0].lists.empty()) << c.what;
+        EXPECT_EQ(back[0].keys[0].lists[0].actions, big.actions) << c.what;
+        EXPECT_LE(leastImageBytes(back), image.size()) << c.what;
     }
 }
 

@@ -1,8 +1,9 @@
 // Every object kind a shipped panel model's Insert menu offers, drawn on a
 // new project of that model with its tool, given a value of its own, saved,
-// downloaded once to the simulated panel and uploaded into a new project:
+// downloaded once to the simulated panel and uploaded into the project again:
 // each comes back as the class it was, with every part of its record that
 // the panel image carries as it was saved.
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <map>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +29,8 @@
 #include "ShippedModels.h"
 #include "SimulatedCardPanel.h"
 #include "UploadedRecords.h"
+#include "model/alarms/AlarmBlock.h"
+#include "model/alarms/AlarmData.h"
 #include "model/fields/FieldRec.h"
 #include "model/fields/NumericFields.h"
 #include "model/fields/RecipeData.h"
@@ -56,6 +60,8 @@ using simpanel::Bytes;
 
 constexpr UINT kDownload = 32794;
 constexpr UINT kUpload = 32795;
+constexpr UINT kAlarms = 32792;
+constexpr int kTimeDateOff = 3043;
 constexpr int kModelCombo = 1152;
 constexpr UINT kCharacterLineTool = 33027, kLineTool = 33022;
 
@@ -164,6 +170,89 @@ const char* SecondUploadDiffers(const std::string& model) {
     static const std::map<std::string, const char*> models = {};
     const auto row = models.find(model);
     return row == models.end() ? nullptr : row->second;
+}
+
+// What the first upload does not give back, so that the next download
+// sends other bytes than the first download did: where in the image (an
+// element by its directory slot, or the image itself, and bytes from its
+// start; a stride and count for a run of entries) and why. The table's
+// projects are made the same way each run, so the places are fixed; a
+// change elsewhere in the image fails the row and names where it lies.
+// Rows that say "not explained yet" were found by this comparison and are
+// not mended yet.
+inline constexpr DWORD kWholeImage = ~DWORD{0};
+struct NotInImage {
+    std::vector<std::string> projects;  // the table's rows it applies to
+    DWORD slot, from, size, stride = 0, count = 1;
+    const char* why;
+};
+const std::vector<std::string> kOwnController = {"MK40", "MG320", "MC640", "MC800"};
+constexpr const char* kTrendCurve =
+    "bytes around the trend window's curve of the buffer \"Level\" (the README names a trend window's curve colours and "
+    "range records as not carried)";
+constexpr const char* kPictureByte =
+    "a byte of each picture record, which comes back 255 (the README names a library picture's no-colour value as "
+    "not carried)";
+const NotInImage kImageDoesNotCarry[] = {
+    {kOwnController, 6, 19, 2, 0, 1,
+     "the alarm block, made without its dialog, has no controller address; on the project's own controller the "
+     "upload gives it another: not explained yet"},
+    {{"MC640", "MC800"}, 90, 3460, 52, 0, 1, kTrendCurve},
+    {{"MC640 P32MPLC010.dll", "MC800 P32MPLC010.dll", "MC640 P32MPLC014.dll"}, 90, 3428, 52, 0, 1,
+     kTrendCurve},
+    {{"MG320"}, 90, 3162, 52, 0, 1, kTrendCurve},
+    {{"MG320 P32MPLC010.dll"}, 90, 3130, 52, 0, 1, kTrendCurve},
+    {{"MC640", "MC640 P32MPLC010.dll", "MC640 P32MPLC014.dll"}, 51, 64, 1, 24, 4,
+     kPictureByte},
+    {{"MC800", "MC800 P32MPLC010.dll"}, 51, 84, 2, 55, 3,
+     kPictureByte},
+    {{"MK40", "MK40 P32MPLC010.dll", "MK40 P32MPLC014.dll"}, 150, 19, 3, 0, 1, "two bytes 0 that come back 15: not explained yet"},
+    {{"MK40", "MK40 P32MPLC010.dll", "MK40 P32MPLC014.dll"}, 159, 27, 1, 9, 2,
+     "the object binding list: two bindings' bytes gain bit 3: not explained yet"},
+    {{"first-day file"}, kWholeImage, 241, 4, 14, 2,
+     "the reserved-area positions (-80000) of a file saved before the reserved areas kept them (the README says so)"},
+};
+
+// The card bank's bytes of the rows that apply on `project`, found in the
+// image `bank` holds, each with its row.
+std::map<std::size_t, const NotInImage*> ImageDoesNotCarry(const std::string& project, const Bytes& bank) {
+    constexpr std::size_t kPrefix = 36, kDirectory = 25;
+    const auto far = [&](std::size_t at) -> std::size_t {
+        at += kPrefix;
+        if (at + 3 > bank.size() || bank[at] == 0) return 0;
+        return (bank[at] - 1u) * 0x8000u + (bank[at + 1] | bank[at + 2] << 8);
+    };
+    std::map<std::size_t, const NotInImage*> bytes;
+    for (const NotInImage& row : kImageDoesNotCarry) {
+        if (std::find(row.projects.begin(), row.projects.end(), project) == row.projects.end()) continue;
+        const std::size_t element = row.slot == kWholeImage ? 0 : far(far(kDirectory) + row.slot);
+        if (row.slot != kWholeImage && element == 0) {
+            ADD_FAILURE() << project << ": the image has no element " << row.slot << " for: " << row.why;
+            continue;
+        }
+        std::cout << project << ": the first upload does not give back " << row.why << "\n";
+        for (DWORD k = 0; k < row.count; ++k)
+            for (DWORD i = 0; i < row.size; ++i) bytes[kPrefix + element + row.from + k * row.stride + i] = &row;
+    }
+    return bytes;
+}
+
+// Each run of bytes where two images differ, outside the rows, is a failure
+// that names where it lies.
+void ExpectSameBut(const Bytes& one, const Bytes& other, const std::map<std::size_t, const NotInImage*>& rows,
+                   const std::string& what) {
+    EXPECT_EQ(one.size(), other.size()) << what;
+    const std::size_t size = std::min(one.size(), other.size());
+    const auto named = [&](std::size_t at) { return rows.count(at) != 0; };
+    for (std::size_t at = 0; at < size; ++at) {
+        if (one[at] == other[at] || named(at)) continue;
+        std::size_t end = at;
+        while (end < size && one[end] != other[end] && !named(end)) ++end;
+        std::ostringstream bytes;
+        for (std::size_t i = at; i < end && i < at + 8; ++i) bytes << ' ' << int(one[i]) << "->" << int(other[i]);
+        ADD_FAILURE() << what << ": bytes " << at << ".." << end - 1 << " of the card bank differ:" << bytes.str();
+        at = end;
+    }
 }
 
 // The rows of both tables that apply on `model`.
@@ -378,15 +467,13 @@ protected:
         return status;
     }
 
-    // What was downloaded comes back from the panel into a new project (the
-    // open project's changes are not kept): the upload's status.
-    std::string uploadIntoNewProject() {
+    // What was downloaded comes back from the panel into the open project,
+    // which saves itself under its name: the upload's status.
+    std::string uploadIntoOpenProject() {
         Bytes resource(64, 0);
         const BYTE protocol = shelltest::protocolOf(*g_pProject);
         resource[6] = resource[9] = resource[11] = resource[14] = protocol;
         panel.setApplicationResource(resource);
-        newProjectThroughWizard("Uploaded");
-        boxes.queueAnswer(IDNO);
         std::string status;
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             EXPECT_TRUE(Until([&] { return pilot.ended() || pilot.isVisible(IDOK); }));
@@ -401,26 +488,29 @@ protected:
         return status;
     }
 
-    // The saved project opened and downloaded, uploaded into a new project
-    // (saved under its own name), downloaded straight back, and three rounds
-    // of opening the saved upload again, downloading, uploading: the panel
-    // gets the first upload's image each time (where no row says otherwise,
-    // from the second on), and the project file is the same from the second
-    // upload on. The upload's project file, closed.
-    void roundsThroughThePanel(const std::filesystem::path& saved, const ShippedModel& model,
+    // The saved project opened and downloaded, uploaded into it (saved
+    // under its name, which the image carries in its picture files' names),
+    // downloaded straight back, and three rounds of opening the saved upload
+    // again, downloading, uploading: the panel gets the first download's
+    // image each time, but for what the image does not carry
+    // (ImageDoesNotCarry; where no row says otherwise, from the second upload
+    // on the first upload's whole), and the project file is the same from
+    // the second upload on. The upload's project file, closed.
+    void roundsThroughThePanel(const std::filesystem::path& saved, const ShippedModel& model, const std::string& project,
                                std::filesystem::path& uploadedProject) {
         app->OpenDocumentFile(saved.string().c_str());
         ASSERT_NE(app->GetCurrentDoc(), nullptr);
         panelForProject(model);
         boxes.clear();
         ASSERT_EQ(download(), "Transfer successfull");
+        const Bytes first = shelltest::withoutStamps(panel.bank(2, shelltest::kCardLocation, 32768));
         // The upload takes the place of the open project and saves itself
         // under that project's name.
-        ASSERT_EQ(uploadIntoNewProject(), "Transfer successfull");
+        ASSERT_EQ(uploadIntoOpenProject(), "Transfer successfull");
         CPavimoDoc* uploaded = app->GetCurrentDoc();
         ASSERT_NE(uploaded, nullptr);
         uploadedProject = uploaded->GetPathName().GetString();
-        EXPECT_EQ(uploadedProject, folder.path() / "projects" / "Uploaded.ppr");
+        EXPECT_EQ(uploadedProject, saved);
         // Downloaded straight back, and once more from the saved upload opened
         // again: the panel gets one image.
         const auto downloadUnsaved = [&] {
@@ -437,6 +527,8 @@ protected:
         ASSERT_EQ(downloadUnsaved(), "Transfer successfull");
         const Bytes reopened = panel.bank(2, shelltest::kCardLocation, 32768);
         EXPECT_EQ(shelltest::withoutStamps(reopened), shelltest::withoutStamps(straight));
+        ExpectSameBut(first, shelltest::withoutStamps(straight), ImageDoesNotCarry(project, first),
+                      "the first download and the download after the first upload");
         // Two rounds more from the reopened upload: uploaded again (saved
         // under the same name), reopened and downloaded.
         std::filesystem::path data = uploadedProject;
@@ -445,7 +537,7 @@ protected:
         std::vector<Bytes> images{shelltest::withoutStamps(straight)};
         for (int round = 2; round <= 3; ++round) {
             SCOPED_TRACE(testing::Message() << "round " << round);
-            ASSERT_EQ(uploadIntoNewProject(), "Transfer successfull");
+            ASSERT_EQ(uploadIntoOpenProject(), "Transfer successfull");
             ASSERT_EQ(app->GetCurrentDoc()->GetPathName().GetString(), uploadedProject.string());
             files.push_back(fileBytes(data));
             app->GetCurrentDoc()->OnCloseDocument();
@@ -567,6 +659,23 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
     } else {
         reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
     }
+    // The alarms: "Disable time and date display" ticked in the Alarms
+    // sheet, and a block with one alarm, which carries the options to the
+    // panel.
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        auto* shown = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(sheet.dialog()));
+        ASSERT_NE(shown, nullptr);
+        win32::DialogPilot options(shown->GetActivePage()->GetSafeHwnd());
+        options.press(kTimeDateOff);
+        sheet.press(IDOK);
+    });
+    command(kAlarms);
+    win32::clearDialogScripts();
+    ASSERT_EQ(doc->GetChunks()->alarms.GetOptions().timeDateOff, 1);
+    auto* block = new CAlarmBlock;
+    block->AddRecords(16);
+    block->GetRecord(1)->PutLanguageText(0, "Pump");
+    ASSERT_TRUE(doc->GetChunks()->alarms.AddBlock(block));
     // The buffer a trend window's curve shows.
     auto* buffer = new CTrendBufferData;
     buffer->SetId(1);
@@ -613,7 +722,9 @@ TEST_P(TransferTableTest, EveryKindOfTheInsertMenuComesBackFromThePanelAsSaved) 
         EXPECT_EQ(savedClasses.count(className), 1u) << row->name << " (" << className << ") is not in the saved project";
 
     std::filesystem::path uploadedProject;
-    roundsThroughThePanel(saved, model, uploadedProject);
+    const char* const controller = GetParam().controller;
+    roundsThroughThePanel(saved, model, std::string(model.name) + (controller ? std::string(" ") + controller : ""),
+                          uploadedProject);
     if (HasFatalFailure()) return;
 
     const auto table = NotCarried(model.name);
@@ -668,7 +779,8 @@ TEST_F(SavedProjectTransfer, AFirstDayProjectFileComesBackFromThePanelAsTheFirst
         ASSERT_TRUE(doc->OnSaveDocument(saved.string().c_str()));
         doc->OnCloseDocument();
         std::filesystem::path uploaded;
-        roundsThroughThePanel(saved, shelltest::kMC640, uploaded);
+        roundsThroughThePanel(saved, shelltest::kMC640,
+                              std::string("first-day file") + (controller ? std::string(" ") + controller : ""), uploaded);
         if (HasFatalFailure()) return;
     }
 }
@@ -687,3 +799,67 @@ INSTANTIATE_TEST_SUITE_P(ShippedModels, TransferTableTest,
                              if (info.param.controller) name += std::string("_") + info.param.controller;
                              return name.substr(0, name.find('.'));
                          });
+
+namespace {
+
+// A model change answered Yes to reformatting moves each object to the same
+// cell of the new model: a numeric field drawn below the new display's rows
+// (the page keeps at least 32) stays on its row, and the row and pixels the
+// page shows are the ones the saved file gives back when it is opened again.
+class ModelChangePlacementTest : public TransferTableTest {};
+
+TEST_F(ModelChangePlacementTest, AFieldKeepsItsRowThroughAReformattingModelChangeAndAReopen) {
+    struct Case {
+        const ShippedModel& from;
+        const ShippedModel& to;
+        model::Point cell;
+    } cases[] = {
+        {shelltest::kMG320, shelltest::kMK40, {1, 4}},
+        {shelltest::kMC640, shelltest::kMK40, {1, 6}},
+        {shelltest::kMK40, shelltest::kMG320, {1, 2}},
+    };
+    const KindRow& numeric = *std::find_if(std::begin(kKinds), std::end(kKinds),
+                                           [](const KindRow& row) { return std::string(row.name) == "Numeric"; });
+    struct Placed {
+        int row = -1, column = -1;
+        LONG x = 0, y = 0;
+    };
+    const auto placed = [&] {
+        Placed at;
+        for (CObDataChunk* object : pageObjects(*app->GetCurrentDoc()))
+            if (auto* field = dynamic_cast<CFieldRec*>(object)) {
+                field->UpdateRecord();
+                at = {field->GetFieldRecord()->row, field->GetFieldRecord()->column, field->GetRecord()->x,
+                      field->GetRecord()->y};
+            }
+        return at;
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.from.name) + " to " + c.to.name;
+        SCOPED_TRACE(what);
+        newProjectThroughWizard("Moved" + std::string(c.from.name));
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        choosePanelModel(c.from.name);
+        boxes.clear();
+        ASSERT_NE(draw(*doc, numeric, c.cell), nullptr);
+        const Placed drawn = placed();
+        choosePanelModel(c.to.name);
+        doc = app->GetCurrentDoc();
+        ASSERT_STREQ(doc->GetPanelModelChunk()->GetRecord()->modelName, c.to.name);
+        const Placed changed = placed();
+        EXPECT_EQ(changed.row, drawn.row) << "the row after the model change";
+        EXPECT_EQ(changed.column, drawn.column) << "the column after the model change";
+        doc->SetModifiedFlag(TRUE);
+        doc = saveCloseReopen(doc);
+        ASSERT_NE(doc, nullptr);
+        const Placed reopened = placed();
+        EXPECT_EQ(reopened.row, changed.row) << "the row after a save and reopen";
+        EXPECT_EQ(reopened.column, changed.column) << "the column after a save and reopen";
+        EXPECT_EQ(reopened.x, changed.x) << "where it is drawn after a save and reopen";
+        EXPECT_EQ(reopened.y, changed.y) << "where it is drawn after a save and reopen";
+        doc->OnCloseDocument();
+    }
+}
+
+}  // namespace

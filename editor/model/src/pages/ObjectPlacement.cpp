@@ -188,7 +188,10 @@ BOOL CObDataChunk::AdaptToPanelModel(model::PavimoDocServices* document, const m
             if (cells.Height() == 0) cells.bottom = cells.top + 1;
         }
         const LONG newW = panel.CharWidth(), newH = panel.CharHeight();
-        SetRect({cells.left * newW, cells.top * newH, cells.right * newW, cells.bottom * newH});
+        // On the new model's cells exactly: the drawing grid's snap would
+        // move the object off its cell, and the row and column it is saved
+        // at (read from its pixels) would no longer be where it is drawn.
+        SetRectExact({cells.left * newW, cells.top * newH, cells.right * newW, cells.bottom * newH});
     }
 
     // The page may be taller than the display: it holds the project's page
