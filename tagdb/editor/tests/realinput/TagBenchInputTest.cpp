@@ -681,6 +681,30 @@ TEST_F(TagBenchInputTest, ADatabaseDictionaryGroupsAndTagsMadeOnTheFirstDayAreTh
     EXPECT_EQ(savedPlant(database), kPlantTags);
 }
 
+// A click on the "Tag" header sorts the group's rows by their names (the
+// records stay in the file's order): the first row then shows the first
+// name, and what is typed there renames that tag; a second click reverses.
+TEST_F(TagBenchInputTest, AClickOnTheTagHeaderSortsTheRows) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    runSql(database, "INSERT INTO TagTable (GroupId, Tag) VALUES (1, 'Pump3'), (1, 'Pump10'), (1, 'Pump2');");
+    startOn(database);
+    openGroupByDoubleClick();
+    display_.click(main_, kTagX, kFirstRowY - kRowHeight);
+    display_.sync();
+    display_.screenshot("sorted");
+    typeIntoCell(kTagX, rowY(1), "Valve1");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Pump2\nPump3\nValve1\n")) << "the first row after the sort is not Pump10";
+    display_.click(main_, kTagX, kFirstRowY - kRowHeight);
+    display_.sync();
+    display_.screenshot("reversed");
+    typeIntoCell(kTagX, rowY(1), "Gate1");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Gate1\nPump2\nPump3\n")) << "the first row after the second click is not Valve1";
+    closeFromWindowManager();
+    EXPECT_EQ(savedNames(database), "Gate1\nPump2\nPump3\n");
+}
+
 // A tag file imported with the columns name, address, format and comment
 // (so "first pump" is a format): the rows whose address the controller
 // driver refuses are left out, never stored under the driver's own address,
