@@ -133,6 +133,30 @@ BOOL CGXDaoGrid::Update() {
     return TRUE;
 }
 
+void CGXDaoGrid::SortRows(ROWCOL col, BOOL ascending) {
+    // The values compared are the records' own: what is typed is written
+    // first, and a refused write leaves the rows as they are.
+    if (!StoreCurrentCell() || !Update()) return;
+    const ROWCOL last = GetLastRecordRow();
+    const std::vector<ROWCOL> order = sortedRows(m_nHeaderRows, last, col, ascending);
+    std::vector<long> positions;
+    positions.reserve(order.size());
+    ROWCOL selected = m_nSelectedRow;
+    ROWCOL current = m_nCurRow;
+    for (ROWCOL target = m_nHeaderRows; target < m_nHeaderRows + order.size(); ++target) {
+        const ROWCOL source = order[target - m_nHeaderRows];
+        positions.push_back(m_rowMap.GetRecordPosition(source));
+        if (source == m_nSelectedRow) selected = target;
+        if (source == m_nCurRow) current = target;
+    }
+    m_rowMap.SetPositions(std::move(positions));
+    m_nSelectedRow = selected;
+    m_nCurRow = current;
+    m_nSortCol = col;
+    m_bSortAscending = ascending;
+    if (m_hWnd != nullptr) Invalidate();
+}
+
 BOOL CGXDaoGrid::MoveRows(ROWCOL from, ROWCOL count, ROWCOL to) {
     if (!m_rowMap.MoveRows(from, count, to, GetLastRecordRow())) return FALSE;
     if (m_hWnd != nullptr) Invalidate();

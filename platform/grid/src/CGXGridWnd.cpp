@@ -22,14 +22,20 @@ namespace {
 constexpr int kRowHeaderWidth = 14;
 constexpr int kDefaultColWidth = 80;
 
-// Numbers sort by value, other texts byte by byte.
+// Numbers sort by value and before texts, texts byte by byte; an empty
+// cell is a text. Numbers first keeps the order strict when a column mixes
+// both.
 bool lessValue(const CString& a, const CString& b) {
-    long long x = 0, y = 0;
-    const auto [endA, errorA] = std::from_chars(a.GetString(), a.GetString() + a.GetLength(), x);
-    const auto [endB, errorB] = std::from_chars(b.GetString(), b.GetString() + b.GetLength(), y);
-    const bool numberA = !a.IsEmpty() && errorA == std::errc() && endA == a.GetString() + a.GetLength();
-    const bool numberB = !b.IsEmpty() && errorB == std::errc() && endB == b.GetString() + b.GetLength();
-    if (numberA && numberB) return x < y;
+    const auto number = [](const CString& text, double& value) {
+        const char* end = text.GetString() + text.GetLength();
+        const auto [stop, error] = std::from_chars(text.GetString(), end, value);
+        return !text.IsEmpty() && error == std::errc() && stop == end;
+    };
+    double x = 0, y = 0;
+    const bool numberA = number(a, x);
+    const bool numberB = number(b, y);
+    if (numberA != numberB) return numberA;
+    if (numberA) return x < y;
     return a.Compare(b) < 0;
 }
 
@@ -181,18 +187,28 @@ void CGXGridWnd::SelectRow(ROWCOL row) {
     if (m_hWnd != nullptr) Invalidate();
 }
 
-void CGXGridWnd::SortRows(ROWCOL col, BOOL ascending) {
-    if (m_nRows < m_nHeaderRows) return;
-    std::vector<ROWCOL> order(m_nRows - m_nHeaderRows + 1);
-    std::iota(order.begin(), order.end(), m_nHeaderRows);
-    std::vector<CString> keys(m_nRows + 1);
+std::vector<ROWCOL> CGXGridWnd::sortedRows(ROWCOL first, ROWCOL last, ROWCOL col, BOOL ascending) {
+    std::vector<ROWCOL> order;
+    if (last < first) return order;
+    order.resize(last - first + 1);
+    std::iota(order.begin(), order.end(), first);
+    std::vector<CString> keys(last + 1);
     for (ROWCOL row : order) keys[row] = GetValueRowCol(row, col);
     std::stable_sort(order.begin(), order.end(), [&](ROWCOL a, ROWCOL b) {
         return ascending ? lessValue(keys[a], keys[b]) : lessValue(keys[b], keys[a]);
     });
+    return order;
+}
+
+void CGXGridWnd::SortRows(ROWCOL col, BOOL ascending) {
+    if (m_nRows < m_nHeaderRows) return;
+    // Text being typed belongs to its row, which is about to move.
+    if (!StoreCurrentCell()) return;
+    const std::vector<ROWCOL> order = sortedRows(m_nHeaderRows, m_nRows, col, ascending);
     std::map<std::pair<ROWCOL, ROWCOL>, CGXStyle> cells;
     std::map<ROWCOL, void*> data;
     ROWCOL selected = 0;
+    ROWCOL current = m_nCurRow;
     for (auto& [key, style] : m_cells)
         if (!isDataRow(key.first)) cells[key] = style;
     for (ROWCOL target = m_nHeaderRows; target <= m_nRows; ++target) {
@@ -203,12 +219,14 @@ void CGXGridWnd::SortRows(ROWCOL col, BOOL ascending) {
         }
         if (auto found = m_rowData.find(source); found != m_rowData.end()) data[target] = found->second;
         if (source == m_nSelectedRow) selected = target;
+        if (source == m_nCurRow) current = target;
     }
     for (auto& [row, value] : m_rowData)
         if (!isDataRow(row)) data[row] = value;
     m_cells = std::move(cells);
     m_rowData = std::move(data);
     m_nSelectedRow = selected;
+    m_nCurRow = current;
     m_nSortCol = col;
     m_bSortAscending = ascending;
     if (m_hWnd != nullptr) Invalidate();

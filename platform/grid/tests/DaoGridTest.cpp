@@ -173,6 +173,47 @@ TEST_F(DaoGridTest, MovedRowsKeepTheirRecordsAndCopyLeavesHiddenColumnsOut) {
     EXPECT_EQ(grid_.GetCopyText(CGXRange(1, 1, 2, 3)), CString("C\tn3\r\na\tn1\r\n"));
 }
 
+// A header click sorts the records' rows by that column, numbers by value
+// and before texts, and a second click reverses; the records stay where
+// they are in the file, an edit after the sort changes the record its row
+// shows, and text still being typed is written before the rows move.
+TEST_F(DaoGridTest, HeaderClicksSortTheRecordsRowsAndEditsFollowTheirRecords) {
+    sql("DELETE FROM Items; INSERT INTO Items VALUES (1, '10', 'n1'), (1, 'b', 'n2'), (1, '9', 'n3'), (1, '-2.5', 'n4'),"
+        " (1, 'a', 'n5');");
+    set_->Requery();
+    grid_.RefreshRowCount();
+    grid_.SetCurrentCell(2, 2);
+    ASSERT_TRUE(grid_.SetCurrentCellText("B"));
+    const auto clickHeader = [&](ROWCOL col) {
+        const CRect rect = grid_.CalcRectFromRowCol(0, col);
+        const LPARAM at = MAKELPARAM(rect.left + 2, rect.top + 2);
+        ::SendMessage(grid_.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessage(grid_.m_hWnd, WM_LBUTTONUP, 0, at);
+    };
+    struct Step {
+        const char* name;
+        std::vector<std::string> shown;
+    };
+    const Step steps[] = {
+        {"ascending", {"-2.5", "9", "10", "B", "a"}},
+        {"descending", {"a", "B", "10", "9", "-2.5"}},
+    };
+    for (const Step& step : steps) {
+        clickHeader(2);
+        EXPECT_EQ(names(), step.shown) << step.name;
+    }
+    EXPECT_EQ(stored(), "1:10:n1 1:B:n2 1:9:n3 1:-2.5:n4 1:a:n5") << "the typed text was written, the file's order kept";
+    ROWCOL row = 0, col = 0;
+    grid_.GetCurrentCell(row, col);
+    EXPECT_EQ(grid_.GetValueRowCol(row, 2), CString("B")) << "the current cell follows its record";
+    EXPECT_EQ(grid_.GetAppendRow(), 6u);
+    grid_.SetCurrentCell(5, 2);
+    ASSERT_TRUE(grid_.SetCurrentCellText("-3"));
+    ASSERT_TRUE(grid_.StoreCurrentCell());
+    ASSERT_TRUE(grid_.Update());
+    EXPECT_EQ(stored(), "1:10:n1 1:B:n2 1:9:n3 1:-3:n4 1:a:n5");
+}
+
 TEST_F(DaoGridTest, PastedTextStopsAtItsLength) {
     const char text[] = "x\ty\r\nzz";  // the length given ends inside the second row
     ASSERT_TRUE(grid_.PasteTextFromBuffer(text, 6, CGXRange(1, 2, 3, 3)));

@@ -56,6 +56,28 @@ TEST_F(GridTest, HeaderClicksSortAndASecondClickReverses) {
     EXPECT_TRUE(grid_.IsSortAscending());
 }
 
+// A column mixing numbers and texts sorts numbers by value (signs and
+// decimals too) before the texts, texts byte by byte, in both directions.
+TEST_F(GridTest, AMixedColumnSortsNumbersByValueBeforeTexts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> values;
+        std::vector<std::string> ascending;
+    };
+    const Case cases[] = {
+        {"numbers against texts that start with digits", {"2", "1a", "10"}, {"2", "10", "1a"}},
+        {"signs and decimals", {"1.5", "-3", "0"}, {"-3", "0", "1.5"}},
+        {"an empty cell is a text", {"", "b", "7"}, {"7", "", "b"}},
+    };
+    for (const Case& c : cases) {
+        for (ROWCOL row = 1; row <= 3; ++row) grid_.SetValueRange(row, 1, c.values[row - 1].c_str());
+        grid_.SortRows(1, TRUE);
+        EXPECT_EQ(column(1), c.ascending) << c.name;
+        grid_.SortRows(1, FALSE);
+        EXPECT_EQ(column(1), std::vector<std::string>(c.ascending.rbegin(), c.ascending.rend())) << c.name;
+    }
+}
+
 TEST_F(GridTest, ACellClickSelectsItsRowWhichFollowsASort) {
     EXPECT_EQ(grid_.GetSelectedRow(), 0u);
     click(3, 2);

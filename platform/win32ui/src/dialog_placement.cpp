@@ -1,6 +1,8 @@
 #include "dialog_placement.h"
 
+#include <QDialog>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -35,6 +37,11 @@ void placeOverOwner(QWidget& dialog, HWND owner) {
     // Moved before it is shown, the toolkit keeps the place instead of
     // choosing its own.
     dialog.move(centredIn(centringArea(owner), dialog.size()));
+}
+
+void keepDialogSize(QDialog& dialog) {
+    dialog.setSizeGripEnabled(false);
+    if (QLayout* layout = dialog.layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 }  // namespace win32::ui

@@ -8,6 +8,7 @@
 
 #include "win32ui/window.h"
 
+class QDialog;
 class QWidget;
 
 namespace win32::ui {
@@ -21,5 +22,8 @@ QPoint centredIn(const QRect& area, const QSize& size);
 // Puts a toolkit dialog, about to be shown, centred over its owner, as the
 // class library centres the dialogs it opens.
 void placeOverOwner(QWidget& dialog, HWND owner);
+// Makes a toolkit dialog keep its size as the template dialogs do: no resize
+// grip, the frame fitted to the content (a part shown later still fits).
+void keepDialogSize(QDialog& dialog);
 
 }  // namespace win32::ui

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "device_context.h"
+#include "dialog_placement.h"
 #include "text_convert.h"
 #include "win32ui/application.h"
 
@@ -20,9 +21,12 @@ FontDialogPresenter& fontPresenterSlot() {
 
 FontDialogAnswer qtFontDialog(const FontDialogRequest& request) {
     const HFONT initial = CreateFontIndirect(&request.font);
-    bool accepted = false;
-    const QFont chosen = QFontDialog::getFont(&accepted, ui::qfontOf(initial), widgetOfWindow(request.owner));
+    QFontDialog dialog(ui::qfontOf(initial), widgetOfWindow(request.owner));
     DeleteObject(reinterpret_cast<HGDIOBJ>(initial));
+    ui::keepDialogSize(dialog);
+    ui::placeOverOwner(dialog, request.owner);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const QFont chosen = dialog.selectedFont();
     FontDialogAnswer answer;
     if (!accepted) return answer;
     answer.ok = true;

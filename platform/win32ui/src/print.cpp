@@ -96,6 +96,7 @@ PrintDialogAnswer systemPrintDialog(const PrintDialogRequest& request) {
     FilePrinterOnShow filePrinter;
     if (toFile) dialog.installEventFilter(&filePrinter);
     PrintDialogAnswer answer;
+    ui::keepDialogSize(dialog);
     ui::placeOverOwner(dialog, request.owner);
     if (dialog.exec() != QDialog::Accepted) return answer;
     answer.ok = true;

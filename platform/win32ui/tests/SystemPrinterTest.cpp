@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,7 @@
 #include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/print.h"
+#include "win32ui/fontdialog.h"
 
 namespace {
 
@@ -266,6 +269,61 @@ TEST_F(SystemPrinterTest, TheSystemDialogOffersThePrintersTheRangeAndTheCopies) 
         const std::size_t first = text.find(word);
         ASSERT_NE(first, std::string::npos) << text;
         EXPECT_NE(text.find(word, first + 1), std::string::npos) << word << " twice";
+    }
+}
+
+// The dialogs the toolkit draws keep their size as the layer's own dialogs
+// do (no resize grip, the frame fixed to the content), and the print
+// dialog's printer list shows each entry whole ("Print to File (PDF)" too).
+TEST_F(SystemPrinterTest, TheToolkitsDialogsKeepTheirSizeAndShowWholePrinterNames) {
+    struct Seen {
+        bool fixed = false;
+        bool grip = true;
+        std::vector<std::string> cut;
+    };
+    const auto look = [](QDialog& shown, Seen& seen) {
+        seen.fixed = shown.minimumSize() == shown.maximumSize() && shown.minimumSize() == shown.size();
+        seen.grip = shown.isSizeGripEnabled();
+        if (auto* printers = shown.findChild<QComboBox*>("printers")) {
+            QStyleOptionComboBox option;
+            option.initFrom(printers);
+            const int room = printers->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, printers)
+                                 .width();
+            for (int i = 0; i < printers->count(); ++i)
+                if (printers->fontMetrics().horizontalAdvance(printers->itemText(i)) > room)
+                    seen.cut.push_back(printers->itemText(i).toStdString());
+        }
+        shown.reject();
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Row rows[] = {
+        {"print", [&] {
+             PRINTDLG dialog = dialogFor(PD_RETURNDC | PD_NOSELECTION);
+             PrintDlg(&dialog);
+             release(dialog);
+         }},
+        {"font", [] {
+             LOGFONT font{};
+             std::strcpy(font.lfFaceName, "DejaVu Sans");
+             font.lfHeight = -12;
+             CHOOSEFONT choice{};
+             choice.lStructSize = sizeof choice;
+             choice.lpLogFont = &font;
+             choice.Flags = CF_INITTOLOGFONTSTRUCT;
+             ChooseFont(&choice);
+         }},
+    };
+    for (const Row& row : rows) {
+        Seen seen;
+        whenTheDialogShows([&](QDialog& shown) { look(shown, seen); });
+        row.open();
+        EXPECT_TRUE(seen.fixed) << row.name;
+        EXPECT_FALSE(seen.grip) << row.name;
+        EXPECT_EQ(seen.cut, std::vector<std::string>{}) << row.name;
     }
 }
 

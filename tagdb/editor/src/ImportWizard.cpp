@@ -450,9 +450,5 @@ void RunTagImport() {
         return giveNameBack();
     }
     if (overwritten) overwritten->Delete();
-    if (report.replaced > 0) {
-        CString text;
-        text.Format(loadText(IDS_ADDRESSES_REPLACED).GetString(), report.replaced, report.firstReplacedTag.GetString());
-        tagbench::showMessage(text, MB_OK | MB_ICONWARNING);
-    }
+    if (!report.refused.empty()) tagbench::showMessage(RefusedAddressMessage(report), MB_OK | MB_ICONWARNING);
 }

@@ -531,7 +531,10 @@ int CTagBenchView::AddItemsAt(const TagItemList& items, ROWCOL row) {
                 plc->SetTagAndDataFormat(item.m_strLogicalAddress, 0, &m_address);
                 plc->GetPreferredDataFormat(format, &m_address);
             }
-            if (plc->SetTagAndDataFormat(item.m_strLogicalAddress, format, &m_address) == 0)
+            // A tag without an address keeps none: the driver's default would
+            // bind it to an address nobody gave.
+            if (plc->SetTagAndDataFormat(item.m_strLogicalAddress, format, &m_address) == 0 &&
+                !item.m_strLogicalAddress.IsEmpty())
                 plc->GetLogicalAddress(item.m_strLogicalAddress, &m_address);
         }
         AppendItem(item);
@@ -826,12 +829,7 @@ BOOL CTagBenchView::PasteTagText(const char* text, std::size_t length, const CGX
     m_grid.StoreCurrentCell();
     InsertItems(items, std::max<ROWCOL>(target.top, 1), gxDo);
     freeItems(items);
-    if (report.replaced > 0) {
-        CString message;
-        message.Format(tagbench::loadText(IDS_ADDRESSES_REPLACED).GetString(), report.replaced,
-                       report.firstReplacedTag.GetString());
-        tagbench::showMessage(message, MB_OK | MB_ICONEXCLAMATION);
-    }
+    if (!report.refused.empty()) tagbench::showMessage(RefusedAddressMessage(report), MB_OK | MB_ICONEXCLAMATION);
     m_grid.Invalidate();
     return TRUE;
 }

@@ -6,6 +6,7 @@
 #include "tagbench/DicMgr.h"
 #include "tagbench/Dialogs.h"
 #include "tagbench/GroupManager.h"
+#include "tagbench/TagBench.h"
 #include "tagbench/TagAddressConversion.h"
 #include "tagbench/TagStrings.h"
 #include "win32/codepage.h"
@@ -22,10 +23,32 @@ MDCTagItem* CDicMgr::MakeTagItem(CGroupManager& manager, int model, const CTagSt
     const CTagStrings& fields = row;
     if (fields[kTagName].IsEmpty()) return nullptr;
     const TagAddressText text = ConvertTagAddress(manager.GetPlcMgr(), model, fields[kTagAddress], fields[kTagFormat]);
-    if (text.addressReplaced && report != nullptr) {
-        if (report->replaced++ == 0) report->firstReplacedTag = fields[kTagName];
+    // A row without an address stays without one, as a tag typed into the
+    // grid by its name alone does. A row whose address the driver refused is
+    // left out: the driver's own text would bind it to another address.
+    if (fields[kTagAddress].IsEmpty())
+        return new MDCTagItem(fields[kTagName], CString(), fields[kTagComment], text.dataFormat, fields[kTagGroup]);
+    if (text.addressReplaced) {
+        if (report != nullptr) report->refused.push_back({fields[kTagName], fields[kTagAddress]});
+        return nullptr;
     }
     return new MDCTagItem(fields[kTagName], text.address, fields[kTagComment], text.dataFormat, fields[kTagGroup]);
+}
+
+CString RefusedAddressMessage(const TagConversionReport& report) {
+    if (report.refused.empty()) return CString();
+    // A long list is cut: the box must still fit the screen.
+    constexpr std::size_t kNamed = 10;
+    CString rows;
+    for (std::size_t i = 0; i < report.refused.size() && i < kNamed; ++i) {
+        if (i > 0) rows += ", ";
+        rows += report.refused[i].tag + " (" + report.refused[i].address + ")";
+    }
+    if (report.refused.size() > kNamed) rows += ", ...";
+    CString text;
+    text.Format(tagbench::loadText(IDS_ADDRESSES_REFUSED).GetString(), static_cast<int>(report.refused.size()),
+                rows.GetString());
+    return text;
 }
 
 BOOL CDicMgr::CreateTagsFromRows(const CString& dictionary, const std::vector<CTagStrings>* rows,

@@ -99,15 +99,17 @@ TEST_F(TagGridTest, AFailedDeletionRollsBackAndWithdrawsItsUndoEntry) {
     EXPECT_FALSE(view->Grid().GetParam()->m_commands.CanUndo());
 }
 
-TEST_F(TagGridTest, PastedAddressesTheDriverRefusedAreReported) {
+// A pasted row whose address the driver refuses is not pasted: the message
+// names it, and the rows around it are pasted.
+TEST_F(TagGridTest, PastedRowsWhoseAddressTheDriverRefusedAreLeftOutAndNamed) {
     CTagBenchView* view = open("D2", 3);
     ASSERT_NE(view, nullptr);
     const char text[] = "N1\tXX9\r\nN2\tDB3 DW1\r\nN3\tYY\r\n";
     ASSERT_TRUE(view->PasteTagText(text, sizeof text - 1, CGXRange(1, 1, 1, 1)));
     EXPECT_EQ(texts(), (std::vector<std::string>{
-                           "The controller driver did not accept the address of 2 tag(s); each was replaced by the "
-                           "driver's own address text. The first is the tag N1."}));
-    EXPECT_EQ(stored(3), "N1,N2,N3,T2");
+                           "The controller driver did not accept the address of 2 tag(s); they were left out: "
+                           "N1 (XX9), N3 (YY)."}));
+    EXPECT_EQ(stored(3), "N2,T2");
 }
 
 TEST_F(TagGridTest, ATagNameMayNotRepeatWithinItsGroup) {

@@ -152,6 +152,25 @@ TEST_F(TagImportExportTest, TextImportFromTheStartRowIntoTheDefaultGroupCountsOn
     EXPECT_EQ(shown[1], "2'  tags have been imported into the Dictionary D2");
 }
 
+// A row whose address the driver refuses is not imported under another
+// address: it is left out, named in the report, and not counted.
+TEST_F(TagImportExportTest, ATextRowWhoseAddressTheDriverRefusesIsLeftOutAndNotCounted) {
+    const std::string path = folder.write("in.csv", "Pump1,40001,first pump\r\nA2,DB10 DW2,,second\r\n").string();
+    TagConversionReport report;
+    ASSERT_EQ(ReadTextFile("D2", records, path.c_str(), 0, 1, 0,
+                           columnsOf({kTagName, kTagAddress, kTagFormat, kTagComment}), &report),
+              1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_STREQ(records[0]->m_strTag.GetString(), "A2");
+    ASSERT_EQ(report.refused.size(), 1u);
+    EXPECT_STREQ(report.refused[0].tag.GetString(), "Pump1");
+    EXPECT_STREQ(report.refused[0].address.GetString(), "40001");
+    EXPECT_EQ(WriteImportedTags(groupsOf("D2"), records, false).imported, 1);
+    const std::vector<std::string> stored = tagsOfGroup("D2", "New group");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].substr(0, 3), "A2|");
+}
+
 TEST_F(TagImportExportTest, TheDriversOwnTagFileNamesItsGroups) {
     const std::string path = folder.write("tags.txt", "Main.Sub;A;D1\r\nMain;B;D2\r\n;C;D3\r\n").string();
     CImportFormatMgr formats;

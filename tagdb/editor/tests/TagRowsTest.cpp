@@ -32,21 +32,46 @@ protected:
     std::vector<MDCTagItem*> items;
 };
 
-TEST_F(TagRowsTest, PastedRowsBecomeRecordsWithTheDriversFormatsAndAddresses) {
-    const char text[] = "N1\tDB10 DW5\tWORD(Bin)\tc\r\nN2\tXX9\r\n";
-    TagConversionReport report;
-    ASSERT_TRUE(parse(text, std::strlen(text), &report));
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0]->m_strTag, CString("N1"));
-    EXPECT_EQ(items[0]->m_strLogicalAddress, CString("DB10 DW5"));
-    EXPECT_EQ(items[0]->m_strDataFormat, CString("WORD(Bin)"));
-    EXPECT_EQ(items[0]->m_strComment, CString("c"));
-    EXPECT_EQ(items[1]->m_strTag, CString("N2"));
-    EXPECT_EQ(items[1]->m_strLogicalAddress, CString("DB10 DW0"));
-    EXPECT_EQ(items[1]->m_strDataFormat, CString("WORD(Bin)"));
-    // The refused address is counted, not replaced silently.
-    EXPECT_EQ(report.replaced, 1);
-    EXPECT_EQ(report.firstReplacedTag, CString("N2"));
+// A row's address is kept exactly as typed when the driver accepts it, and
+// a row without one stays without one; a row whose address the driver
+// refuses is left out and named, never bound to the driver's own address.
+TEST_F(TagRowsTest, PastedRowsBecomeRecordsWithTheDriversFormatsAndRefusedAddressesAreLeftOut) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::vector<std::string>> records;  // name, address, format, comment
+        std::vector<std::string> refused;                // "tag (address)"
+    };
+    const std::vector<Case> cases = {
+        {"an accepted address stays as typed", "N1\tDB10 DW5\tWORD(Bin)\tc\r\n",
+         {{"N1", "DB10 DW5", "WORD(Bin)", "c"}}, {}},
+        {"an unknown format becomes the preferred one", "N1\tDB10 DW5\tfirst pump\r\n",
+         {{"N1", "DB10 DW5", "WORD(Bin)", ""}}, {}},
+        {"no address stays empty", "N1\r\n", {{"N1", "", "WORD(Bin)", ""}}, {}},
+        {"a refused address leaves its row out", "N1\tDB10 DW5\r\nPump1\t40001\tfirst pump\r\nN3\tXX9\tc\r\n",
+         {{"N1", "DB10 DW5", "WORD(Bin)", ""}}, {"Pump1 (40001)", "N3 (XX9)"}},
+    };
+    for (const Case& c : cases) {
+        for (MDCTagItem* item : items) delete item;
+        items.clear();
+        TagConversionReport report;
+        ASSERT_TRUE(parse(c.text, std::strlen(c.text), &report)) << c.name;
+        std::vector<std::vector<std::string>> got;
+        for (const MDCTagItem* item : items)
+            got.push_back({item->m_strTag.str(), item->m_strLogicalAddress.str(), item->m_strDataFormat.str(),
+                           item->m_strComment.str()});
+        EXPECT_EQ(got, c.records) << c.name;
+        std::vector<std::string> refused;
+        for (const TagConversionReport::Refused& row : report.refused)
+            refused.push_back(row.tag.str() + " (" + row.address.str() + ")");
+        EXPECT_EQ(refused, c.refused) << c.name;
+        const std::string message = RefusedAddressMessage(report).str();
+        if (c.refused.empty()) {
+            EXPECT_EQ(message, "") << c.name;
+        }
+        for (const std::string& row : c.refused)
+            EXPECT_NE(message.find(row), std::string::npos) << c.name << ": " << message;
+    }
 }
 
 TEST_F(TagRowsTest, TextIsSplitIntoRowsOfFourFieldsWithinItsLength) {

@@ -211,8 +211,12 @@ bool CRecipe::writeItemFiles(const std::string& path, RecipeTextUi& ui, const Re
         return false;
     }
     const std::filesystem::path second = companionPath(path);
-    if (!win32::replaceFileContents(second.string(), TextModeLines(transposed)))
+    // The item file alone is no finished export: the caller must hear that
+    // the pair is incomplete.
+    if (!win32::replaceFileContents(second.string(), TextModeLines(transposed))) {
         ui.Show("Can't open file " + second.string());
+        return false;
+    }
     return true;
 }
 

@@ -101,6 +101,43 @@ TEST_F(RecipeText, ExportWritesItemAndTransposedFilesWithCrLf) {
               "DS3;655.35;1\r\n");
 }
 
+// The item file is written but its companion "r_" file is refused (the disk
+// fills up in between): the export says so and answers that it failed, for
+// the panel's recipes as for a large panel's, whose upload then says it failed.
+TEST_F(RecipeText, AnExportWhoseSecondFileIsRefusedFails) {
+    CRecipe recipe;
+    describe(recipe);
+    recipe.SetSeparator(";");
+    const std::vector<std::uint8_t> panelFile(64, 0);
+    struct Row {
+        const char* what;
+        std::function<bool(const std::string& path)> write;
+    };
+    const Row rows[] = {
+        {"panel", [&](const std::string& path) { return recipe.ExportCsv(path, ui); }},
+        {"large", [&](const std::string& path) { return recipe.ExportLargeCsv(path, ui, {}, panelFile); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path whole = folder / row.what / "whole", cut = folder / row.what / "cut";
+        fs::create_directories(whole);
+        fs::create_directories(cut);
+        ASSERT_TRUE(row.write((whole / "items.csv").string()));
+        const std::size_t first = fs::file_size(whole / "items.csv");
+        ASSERT_GT(fs::file_size(whole / "r_items.csv"), first) << "the companion must be the larger file";
+        ui.messages.clear();
+        bool written = true;
+        {
+            testsupport::FileSizeLimit full(first);
+            ASSERT_TRUE(full.active());
+            written = row.write((cut / "items.csv").string());
+        }
+        EXPECT_FALSE(written) << "a refused companion file was answered as written";
+        EXPECT_EQ(readText(cut / "items.csv"), readText(whole / "items.csv"));
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"Can't open file " + (cut / "r_items.csv").string()});
+    }
+}
+
 // A spreadsheet's reader takes the item file as rows of columns.
 TEST_F(RecipeText, PythonsCsvReaderSplitsTheItemFile) {
     CRecipe recipe;

@@ -18,6 +18,7 @@
 #include "panellink/P32PANLINK.h"
 #include "zedoderodizur/resource.h"
 #include "simpanel/SimPanel.h"
+#include "testsupport/FileSizeLimit.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
 #include "win32/module.h"
@@ -209,6 +210,35 @@ TEST_F(RecipeTransfer, UploadDownloadAndUploadAgainKeepTheBankAndRecomputeItsChe
     RecipeUploadThread(job(again, ';'));
     EXPECT_EQ(posted.last(), UINT(IDS_RECIPES_UPLOAD_DONE));
     EXPECT_EQ(fileText(again), expected);
+}
+
+// The disk fills up after the item file: the upload whose "r_" file was
+// refused ends with the upload error, not with "Recipes upload done".
+TEST_F(RecipeTransfer, AnUploadWhoseSecondTextFileIsRefusedEndsWithTheUploadError) {
+    const Bytes d10 = panelWordAddress(10), d11 = panelWordAddress(11), d12 = panelWordAddress(12);
+    panel_.setRecipeDescription(description(5, twoPages(d10, d11, d12)));
+    const Bytes image = twoPageImage();
+    setImageSize(image.size() + 16);
+    identify();
+    Bytes bank = image;
+    bank.resize(image.size() + 16, 0);
+    setRecipeBank(bank);
+    const fs::path whole = folder_.path() / "whole.csv";
+    {
+        PostedMessages posted;
+        RecipeUploadThread(job(whole, ';'));
+        ASSERT_EQ(posted.last(), UINT(IDS_RECIPES_UPLOAD_DONE));
+    }
+    const std::size_t first = fs::file_size(whole);
+    ASSERT_GT(fs::file_size(folder_.path() / "r_whole.csv"), first);
+    PostedMessages posted;
+    {
+        testsupport::FileSizeLimit full(first);
+        ASSERT_TRUE(full.active());
+        RecipeUploadThread(job(folder_.path() / "cut.csv", ';'));
+    }
+    EXPECT_EQ(posted.last(), UINT(IDS_UPLOAD_ERROR));
+    EXPECT_EQ(fileText(folder_.path() / "cut.csv"), fileText(whole));
 }
 
 // A panel that takes 512-byte blocks gives its description with the 16-bit

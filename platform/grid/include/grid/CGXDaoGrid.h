@@ -66,6 +66,9 @@ public:
     CGXRecordRowMap& GetRowMap() { return m_rowMap; }
     // Moves rows in display order only.
     BOOL MoveRows(ROWCOL from, ROWCOL count, ROWCOL to);
+    // Sorts the records' rows in display order (the records stay where they
+    // are); a pending row is written first, the append row stays last.
+    void SortRows(ROWCOL col, BOOL ascending) override;
 
     // Record navigation of the current cell.
     void FirstRecord();

@@ -146,9 +146,10 @@ public:
     // Whole-row selection; 0: none.
     void SelectRow(ROWCOL row);
     ROWCOL GetSelectedRow() const { return m_nSelectedRow; }
-    // Sorts the data rows by the column's values (numbers by value); the
-    // row data and styles move with their rows.
-    void SortRows(ROWCOL col, BOOL ascending);
+    // Sorts the data rows by the column's values (numbers by value, before
+    // texts); the row data, styles, the selected row and the current cell
+    // move with their rows. A header click sorts by its column.
+    virtual void SortRows(ROWCOL col, BOOL ascending);
     ROWCOL GetSortColumn() const { return m_nSortCol; }
     BOOL IsSortAscending() const { return m_bSortAscending; }
     // The first data row shown at the top.
@@ -324,6 +325,9 @@ protected:
     void DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect);
     CGXStyle& cell(ROWCOL row, ROWCOL col);
     bool isDataRow(ROWCOL row) const { return row >= m_nHeaderRows && row <= m_nRows; }
+    // The rows first..last in the order of their values in col: the index
+    // is the new place, the value the row that goes there.
+    std::vector<ROWCOL> sortedRows(ROWCOL first, ROWCOL last, ROWCOL col, BOOL ascending);
 
     ROWCOL m_nRows = 0;
     ROWCOL m_nCols = 0;

@@ -1,5 +1,6 @@
 #include "reportshell/CStoredSetting.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -169,6 +170,15 @@ bool CStoredSetting::readText(const Text& setting, CString& text) {
     }
     Close();
     return false;
+}
+
+bool CStoredSetting::GetChosenFolder(bool (CStoredSetting::*get)(CString&), CString& folder) {
+    if (!(this->*get)(folder)) return false;
+    // "c:", "c:\" or "c:/": a drive and nothing below it.
+    const int length = folder.GetLength();
+    const bool driveRoot = length >= 2 && length <= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) &&
+                           folder[1] == ':' && (length == 2 || folder[2] == '\\' || folder[2] == '/');
+    return !driveRoot && !folder.IsEmpty();
 }
 
 bool CStoredSetting::writeText(const Text& setting, const CString& text) {

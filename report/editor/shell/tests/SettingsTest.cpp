@@ -122,6 +122,25 @@ TEST_F(SettingsTest, ValuesWrittenReadBackAndNumbersIgnoreTheirType) {
     EXPECT_EQ(text, "abc");
 }
 
+// A folder to enter is one the user chose: the default "c:\" and a drive
+// root stored back by the preference sheet name none.
+TEST_F(SettingsTest, OnlyAChosenFolderIsOneToEnter) {
+    CStoredSetting settings;
+    CString folder;
+    for (auto getter : {&CStoredSetting::GetTemplateDirectory, &CStoredSetting::GetProjectDirectory})
+        EXPECT_FALSE(settings.GetChosenFolder(getter, folder)) << "nothing stored";
+    struct Case {
+        const char* stored;
+        bool chosen;
+    };
+    for (const Case& c : {Case{"c:\\", false}, Case{"C:", false}, Case{"d:/", false}, Case{"", false},
+                          Case{"/srv/projects/", true}, Case{"c:\\Projects\\", true}}) {
+        ASSERT_TRUE(settings.SetProjectDirectory(c.stored));
+        EXPECT_EQ(settings.GetChosenFolder(&CStoredSetting::GetProjectDirectory, folder), c.chosen) << c.stored;
+        if (c.chosen) EXPECT_EQ(folder, c.stored);
+    }
+}
+
 TEST_F(SettingsTest, TooLongValuesReadAsMissing) {
     CStoredSetting settings;
     const std::string longText(600, 'x');

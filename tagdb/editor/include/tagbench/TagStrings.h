@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
+#include "tagbench_export.h"
 #include "afx/CString.h"
 
 enum TagColumn { kTagGroup = 0, kTagName = 1, kTagAddress = 2, kTagFormat = 3, kTagComment = 4, kTagSkip = 5 };
@@ -20,9 +22,18 @@ private:
     std::array<CString, 5> m_fields;
 };
 
-// What a conversion changed that the user must hear about: addresses the
-// driver refused and replaced with its own text.
+// What a conversion left out that the user must hear about: the rows whose
+// address the controller driver refused. Such a row is not made a tag, since
+// any address put in its place would bind the tag to another part of the
+// controller than the one its source names.
 struct TagConversionReport {
-    int replaced = 0;
-    CString firstReplacedTag;
+    struct Refused {
+        CString tag;
+        CString address;
+    };
+    std::vector<Refused> refused;
 };
+
+// The message naming the refused rows (tag and address each, the first few
+// of a long list); empty when none was refused.
+TAGBENCH_EXPORT CString RefusedAddressMessage(const TagConversionReport& report);

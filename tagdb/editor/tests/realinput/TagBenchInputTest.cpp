@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -206,13 +207,22 @@ protected:
         display_.key("alt+a");
         display_.sync();
     }
-    // Waits for the one message box the program shows and answers it.
+    // Waits for the one message box the program shows and answers it; a box
+    // that follows at once is the next call's.
     void answerMessage(const std::string& name) {
         const bool shown = realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 2; });
         display_.screenshot(name);
         ASSERT_TRUE(shown) << "no message box";
+        realinput::Window box = 0;
+        for (const realinput::Window window : display_.windowsOf(bench_))
+            if (window != main_) box = window;
+        display_.activate(box);
         display_.key("Return");
-        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 1; }));
+        const auto gone = [&] {
+            const std::vector<realinput::Window> shown = display_.windowsOf(bench_);
+            return std::find(shown.begin(), shown.end(), box) == shown.end();
+        };
+        ASSERT_TRUE(realinput::Display::waitUntil(gone)) << "the box " << name << " stays";
     }
     static int rowY(int row) { return kFirstRowY + (row - 1) * kRowHeight; }
     // The row along the group window's bottom: the record beam's arrows at
@@ -478,14 +488,10 @@ TEST_F(TagBenchInputTest, TypedTagsAreUndoneRedoneReachedFromTheRecordBeamCopied
     display_.click(main_, kTagX, rowY(1));
     display_.key("ctrl+v");
     ASSERT_TRUE(waitForSaved(database, "Valve1\nValve2\n")) << "Ctrl+V did not paste the copied row";
-    // The row had no address: the note that the driver's own was given is
-    // answered.
-    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 2; }));
     display_.screenshot("pasted");
-    display_.key("Return");
-    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.windowsOf(bench_).size() == 1; }));
     closeFromWindowManager();
-    EXPECT_EQ(savedNames(database), "Valve1\nValve2\n");
+    // The row had no address and is pasted without one.
+    EXPECT_EQ(savedTags(database), "Valve1||WORD(Bin)\nValve2||\n");
 }
 
 // The keys the menus name that the tests here press nowhere else, in a
@@ -678,6 +684,68 @@ TEST_F(TagBenchInputTest, ADatabaseDictionaryGroupsAndTagsMadeOnTheFirstDayAreTh
     ASSERT_TRUE(waitForSaved(database, "Fan1\nMotor1\nMotor2\nPump1\nPump2\nPump9\nValve1\n"));
     closeFromWindowManager();
     EXPECT_EQ(savedPlant(database), kPlantTags);
+}
+
+// A click on the "Tag" header sorts the group's rows by their names (the
+// records stay in the file's order): the first row then shows the first
+// name, and what is typed there renames that tag; a second click reverses.
+TEST_F(TagBenchInputTest, AClickOnTheTagHeaderSortsTheRows) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    runSql(database, "INSERT INTO TagTable (GroupId, Tag) VALUES (1, 'Pump3'), (1, 'Pump10'), (1, 'Pump2');");
+    startOn(database);
+    openGroupByDoubleClick();
+    display_.click(main_, kTagX, kFirstRowY - kRowHeight);
+    display_.sync();
+    display_.screenshot("sorted");
+    typeIntoCell(kTagX, rowY(1), "Valve1");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Pump2\nPump3\nValve1\n")) << "the first row after the sort is not Pump10";
+    display_.click(main_, kTagX, kFirstRowY - kRowHeight);
+    display_.sync();
+    display_.screenshot("reversed");
+    typeIntoCell(kTagX, rowY(1), "Gate1");
+    display_.key("Down");
+    ASSERT_TRUE(waitForSaved(database, "Gate1\nPump2\nPump3\n")) << "the first row after the second click is not Valve1";
+    closeFromWindowManager();
+    EXPECT_EQ(savedNames(database), "Gate1\nPump2\nPump3\n");
+}
+
+// A tag file imported with the columns name, address, format and comment
+// (so "first pump" is a format): the rows whose address the controller
+// driver refuses are left out, never stored under the driver's own address,
+// and only the row it accepts is in the new dictionary's tag table.
+TEST_F(TagBenchInputTest, ImportedRowsWhoseAddressTheDriverRefusesAreLeftOut) {
+    const std::string database = makeDatabase(folder_.path() / "line.mdb");
+    const std::string source = (folder_.path() / "pumps.csv").string();
+    std::ofstream(source, std::ios::binary) << "Pump1,40001,first pump\r\nMotor1,DB10 DW1,WORD(Bin),Main motor\r\n"
+                                               "Pump2,N7:0,,spare\r\n";
+    startOn(database);
+    fileMenu(3);  // Import Tags
+    const realinput::Window import = waitForWizard("Tag Import");
+    ASSERT_NE(import, 0u);
+    replaceText(import, kImportNameX, kImportNameY, "Plant");
+    display_.click(import, kDriverListX, kDriverListY);
+    display_.key("Home");
+    display_.type("Siemens 3964R");
+    clickNext(import);
+    display_.click(import, kImportFileX, kImportFileY);
+    display_.type(source);
+    clickNext(import);
+    // The file's columns: tag, address, format and comment, the database
+    // list's second to fifth entries.
+    display_.click(import, kFileColumnsX, kFirstColumnY);
+    display_.key("Delete Delete Delete Delete Delete Delete");
+    display_.click(import, kDatabaseColumnsX, kFirstColumnY);
+    display_.key("Down shift+Down shift+Down shift+Down");
+    display_.key("alt+a");
+    display_.sync();
+    display_.screenshot("import-columns");
+    clickNext(import);
+    clickNext(import);  // Finish
+    answerMessage("imported");  // one tag imported
+    answerMessage("refused");   // Pump1 (40001), Pump2 (N7:0) left out
+    closeFromWindowManager();
+    EXPECT_EQ(savedPlant(database), "New group,Motor1,DB10 DW1,WORD(Bin),Main motor\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // display rows to record positions of a record grid.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "afx/CObject.h"
@@ -58,6 +59,9 @@ public:
     // A record was appended at `position` and shows in the last row.
     void RecordAppended(long position, ROWCOL row);
     void Reset() { map_.clear(); }
+    // The record positions of the rows from the first data row on, in
+    // display order (a sort's result).
+    void SetPositions(std::vector<long> positions) { map_ = std::move(positions); }
 
 private:
     void extend(ROWCOL row);

@@ -95,7 +95,11 @@ int ask(UINT text, UINT buttons, const CString& argument = CString()) {
     CString message = LoadReportText(text);
     if (!argument.IsEmpty()) message.Format(LoadReportText(text).GetString(), argument.GetString());
     CWnd* main = AfxGetMainWnd();
-    return ::MessageBox(main != nullptr ? main->m_hWnd : nullptr, message.GetString(), nullptr, buttons);
+    // A question carries the program's name; a refusal keeps the "Error" a
+    // box without a caption has.
+    const CString caption = (buttons & MB_ICONMASK) == MB_ICONQUESTION ? LoadReportText(IDS_REPORT_APP_TITLE) : CString();
+    return ::MessageBox(main != nullptr ? main->m_hWnd : nullptr, message.GetString(),
+                        caption.IsEmpty() ? nullptr : caption.GetString(), buttons);
 }
 
 CStoredSetting& settings() {

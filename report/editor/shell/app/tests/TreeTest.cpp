@@ -127,6 +127,7 @@ TEST_F(TreeTest, InsertingAllTablesAsksFirstAndAddsEveryOfferedKindInOrder) {
     for (int i = 0; i < kOfferedTableCount; ++i) EXPECT_EQ(body(1)->GetItem(i)->GetType(), kOfferedTableCodes[i]) << i;
     EXPECT_EQ(children(pageNode(1, 1)), itemNames(body(1)));
     EXPECT_EQ(shown().back(), "Are you sure that you want to insert all available table sets into current section?");
+    EXPECT_EQ(boxes.shown().back().caption, "Report Pavimo") << "a question is no error";
     EXPECT_FALSE(document()->m_pGraph->IsPrintSelectionValid());
 }
 
@@ -158,6 +159,7 @@ TEST_F(TreeTest, AKindAlreadyInTheSectionIsAskedForYesNoAndCancel) {
         insertTables(1, 0);
         EXPECT_EQ(body(1)->GetItemCount(), before + c.added) << c.answer;
         ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(boxes.shown().front().caption, "Report Pavimo") << c.answer;
         EXPECT_EQ(shown().front().find("' already exist in the section."), shown().front().find('\'', 1)) << shown().front();
     }
     // Insert all with Cancel on the first kind present: what was inserted stays, nothing more comes.

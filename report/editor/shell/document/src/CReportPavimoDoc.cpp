@@ -194,7 +194,8 @@ CReportPavimoDoc::~CReportPavimoDoc() {
 // program was started in stays current until one is chosen.
 void CReportPavimoDoc::enterTemplateFolder() {
     CString folder;
-    if (Settings().GetTemplateDirectory(folder)) ::SetCurrentDirectory(folder.GetString());
+    if (Settings().GetChosenFolder(&CStoredSetting::GetTemplateDirectory, folder))
+        ::SetCurrentDirectory(folder.GetString());
 }
 
 // New template.
@@ -606,7 +607,10 @@ void CReportPavimoDoc::OnNewTemplate() {
 }
 
 void CReportPavimoDoc::OnOpenProject() {
-    ::SetCurrentDirectory(StoredText(&CStoredSetting::GetProjectDirectory).GetString());
+    // As for templates, a project folder never chosen leaves the current one.
+    CString folder;
+    if (Settings().GetChosenFolder(&CStoredSetting::GetProjectDirectory, folder))
+        ::SetCurrentDirectory(folder.GetString());
     CFileDialog browse(TRUE, "mpr", nullptr, OFN_FILEMUSTEXIST,
                        "Pavimo 6.x Project File (*.mpr)|*.mpr|Pavimo 5.x Project File (*.prj)|*.prj|All Files (*.*)|*.*||");
     if (browse.DoModal() == IDOK) OpenProject(browse.GetPathName().GetString());

@@ -74,6 +74,12 @@ public:
     bool SetTemplateDirectory(const CString& text);
     bool GetProjectDirectory(CString& text);
     bool SetProjectDirectory(const CString& text);
+    // Reads a folder setting (the template or the project folder) that is to
+    // be entered: true with the folder only when one was chosen. The default
+    // "c:\", also when a preference sheet that showed it stored it back, is
+    // a Windows system drive's root, which here would be the file system's:
+    // the folder the program was started in stays current instead.
+    bool GetChosenFolder(bool (CStoredSetting::*get)(CString&), CString& folder);
     int GetInitialTemplateSelection();
     bool SetInitialTemplateSelection(int value);
     bool GetLastUsedTemplate(CString& text);

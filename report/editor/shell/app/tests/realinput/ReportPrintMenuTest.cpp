@@ -383,6 +383,28 @@ TEST_F(ReportPrintMenuTest, AProjectSavedByTheEditorDrawsItsPageInThePageView) {
     EXPECT_EQ(report.exitCode(), 0);
 }
 
+// On a fresh profile no project folder was ever chosen: Ctrl+O opens the
+// project dialog in the folder the program was started in (not the file
+// system's root, which the stored default "c:\" would name), so a project
+// lying there opens by its bare name.
+TEST_F(ReportPrintMenuTest, OpenProjectOnAFreshProfileStartsInTheStartFolder) {
+    const fs::path project = folder.path() / "Records.mpr";
+    fs::copy_file(fs::path(PAV_REPORT_TEST_DATA) / "drawn-mc640.mpr", project);
+    RegDeleteTree(HKEY_CURRENT_USER, "Software\\Quen\\Report");
+    realinput::Program report = display.start("ReportPavimo", {"/nosplash"}, {}, folder.path());
+    const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    display.key("ctrl+o");
+    answerFileDialog(main, "Records.mpr");
+    const bool opened = realinput::Display::waitUntil(
+        [&] { return display.title(main).find("Records.mpr") != std::string::npos; }, 60s);
+    if (!opened) display.screenshot("not-opened");
+    EXPECT_TRUE(opened) << "the project did not open by its name; title: " << display.title(main);
+    display.key("alt+F4");
+    ASSERT_TRUE(report.waitForExit(30s)) << "ReportPavimo still runs";
+}
+
 // A template built from nothing as a user builds one: File > New template on
 // a fresh profile, then the structure tree's menus (right clicks on its
 // nodes) insert a section, a text item and a picture on the section's cover
