@@ -77,14 +77,24 @@ protected:
         }
         if (event->type() == QEvent::FocusOut && movedOnByDigits_ == index) movedOnByDigits_ = -1;
         // A click into another field than the caret's selects that field's
-        // text, as the caret entering it by keys does.
-        if (event->type() == QEvent::MouseButtonPress && !field(index)->hasFocus() &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            field(index)->setFocus(Qt::MouseFocusReason);
-            field(index)->selectAll();
-            return true;
+        // text, as the caret entering it by keys does; so does the first
+        // click into the field the caret entered by keys (the dialog put it
+        // there), whose text shows selected. Later clicks place the caret.
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            QLineEdit* clicked = field(index);
+            const bool entering = !clicked->hasFocus();
+            const bool onSelection = !clickedSinceEntered_ && clicked->selectedText() == clicked->text();
+            if (entering) clicked->setFocus(Qt::MouseFocusReason);
+            clickedSinceEntered_ = true;
+            if (entering || onSelection) {
+                clicked->selectAll();
+                return true;
+            }
         }
-        if (event->type() == QEvent::FocusIn) field(index)->selectAll();
+        if (event->type() == QEvent::FocusIn) {
+            field(index)->selectAll();
+            clickedSinceEntered_ = false;
+        }
         return Bridged<QFrame>::eventFilter(watched, event);
     }
 
@@ -164,6 +174,7 @@ private:
 
     std::array<QLineEdit*, kFields> fields_{};
     int movedOnByDigits_ = -1;  // the field three digits typed moved the caret to
+    bool clickedSinceEntered_ = false;  // a click went to the field the caret is in
 };
 
 IpAddressWidget* widgetOf(const Window& window) { return dynamic_cast<IpAddressWidget*>(window.widget.data()); }
