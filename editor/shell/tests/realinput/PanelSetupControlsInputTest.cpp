@@ -262,10 +262,12 @@ const ControlRow kSheetRows[] = {
      [](const Saved& before, const Saved& after, const Model&) {
          EXPECT_EQ(unsigned(after.setup.commandMenuTimeout), unsigned(before.setup.commandMenuTimeout) + 3) << "three seconds up";
      }},
+    // Its seconds typed into the spin's edit, where the other time-outs click the arrows.
     {kMiscPage, "Time Out for Data Entry", [](const Model& m) { return m.plainOn("DataTimeOutSupport"); },
-     [](realinput::Display& d, realinput::Window s, const Model&) { clickTimes(d, s, pageX(259), pageY(45), 3); },
+     [](realinput::Display& d, realinput::Window s, const Model&) { typeInto(d, s, pageX(230), pageY(48), "17"); },
      [](const Saved& before, const Saved& after, const Model&) {
-         EXPECT_EQ(unsigned(after.setup.dataEntryTimeout), unsigned(before.setup.dataEntryTimeout) + 3) << "three seconds up";
+         EXPECT_EQ(unsigned(after.setup.dataEntryTimeout), (unsigned(before.setup.dataEntryTimeout) & 0x80u) | 17u)
+             << "17 s typed, the time-out still on";
      }},
     {kMiscPage, "Time Out for Field Selection Entry", [](const Model& m) { return m.plainOn("FieldSelTimeOutSupport"); },
      [](realinput::Display& d, realinput::Window s, const Model&) { clickTimes(d, s, pageX(259), pageY(63), 3); },
