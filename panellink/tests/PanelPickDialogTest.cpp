@@ -346,11 +346,15 @@ TEST_F(PanelPickDialogTest, AddressDialogSetsTheAddressesOfAPanelInConfiguration
         bool fieldsEnabled;
         bool staysOpenOnSet;
         bool sent;
+        bool keyByKey = false;  // typed a key at a time from the first field, over what it shows
+        simpanel::Bytes subnetSent{255, 255, 0, 0};
     };
     const Case cases[] = {
         {"configuration mode", Route::kToolbar, 0, "255.0.0.0", "255.255.0.0", true, false, true},
         {"operation mode", Route::kContextMenu, 1, "255.255.0.0", nullptr, false, false, false},
         {"a blank field", Route::kContextMenu, 0, "255.255.0.0", "255.255.0", true, true, false},
+        {"typed key by key", Route::kToolbar, 0, "255.255.0.0", "255.255.255.0", true, false, true, true,
+         {255, 255, 255, 0}},
     };
     for (const Case& c : cases) {
         first.setMode(c.panelMode);
@@ -374,7 +378,8 @@ TEST_F(PanelPickDialogTest, AddressDialogSetsTheAddressesOfAPanelInConfiguration
             }
             const auto problems = win32::findLayoutProblems(address.dialog());
             EXPECT_TRUE(problems.empty()) << problems.front();
-            if (c.subnetTyped) address.setText(IDC_ADDRESS_SUBNET, c.subnetTyped);
+            if (c.subnetTyped && c.keyByKey) address.type(IDC_ADDRESS_SUBNET, c.subnetTyped);
+            else if (c.subnetTyped) address.setText(IDC_ADDRESS_SUBNET, c.subnetTyped);
             address.press(IDOK);
             EXPECT_EQ(address.ended(), !c.staysOpenOnSet) << c.what;
             if (!address.ended()) address.press(IDCANCEL);
@@ -395,7 +400,7 @@ TEST_F(PanelPickDialogTest, AddressDialogSetsTheAddressesOfAPanelInConfiguration
             ASSERT_EQ(payload.size(), 8u + 20u);
             const auto mac = first.mac();
             EXPECT_TRUE(std::equal(mac.begin(), mac.end(), payload.begin() + 8));
-            EXPECT_EQ(simpanel::Bytes(payload.begin() + 18, payload.begin() + 22), (simpanel::Bytes{255, 255, 0, 0}));
+            EXPECT_EQ(simpanel::Bytes(payload.begin() + 18, payload.begin() + 22), c.subnetSent) << c.what;
         }
         first.misbehave({});
     }

@@ -141,6 +141,7 @@ struct ProgramCase {
     const char* first;      // what the main title shows of each document
     const char* second;
     std::function<void(realinput::Display&, realinput::Window)> openTwo;
+    bool closeStartingDocument = false;  // it starts with a document open
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
@@ -280,6 +281,52 @@ TEST_P(DocumentWindowsTest, TheWindowMenuArrangesCaptionedDocumentsAndCtrlF4AndT
     ASSERT_TRUE(program_.waitForExit(30s)) << c.program << " still runs";
     EXPECT_EQ(program_.exitCode(), 0);
 }
+
+// The empty work area of the programs that share the multi-document client
+// window: a double click on it, with no document open, leaves the program
+// answering its menus (Help > About opens and closes) and ending as a
+// person ends it.
+class EmptyWorkAreaTest : public DocumentWindowsTest {};
+
+TEST_P(EmptyWorkAreaTest, ADoubleClickOnTheEmptyWorkAreaLeavesTheProgramAnswering) {
+    const ProgramCase& c = GetParam();
+    start();
+    if (c.closeStartingDocument) {
+        display_.key("ctrl+F4");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.title(main_) == c.mainTitle; }, 30s))
+            << "the document it starts with is still open: " << display_.title(main_);
+    }
+    const realinput::Geometry window = display_.geometry(main_);
+    const int x = window.width * 2 / 3;
+    const int y = window.height / 2;
+    display_.doubleClick(main_, x, y);
+    display_.screenshot("double-clicked");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "after the double click" : "after a second one");
+        display_.activate(main_);
+        // About is the second item of each Help menu (the editor's has no mnemonic).
+        display_.key("alt+h");
+        display_.key("Down");
+        display_.key("Return");
+        const realinput::Window about = display_.waitForWindow("^About ", 30s);
+        ASSERT_NE(about, 0u) << "Help > About did not open: the program stopped answering";
+        display_.activate(about);
+        display_.key("Escape");
+        ASSERT_TRUE(display_.waitForNoWindow("^About ")) << "the About box stays open";
+        if (round == 1) display_.doubleClick(main_, x, y);
+    }
+    display_.activate(main_);
+    display_.key("alt+F4");
+    ASSERT_TRUE(program_.waitForExit(30s)) << c.program << " still runs";
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, EmptyWorkAreaTest,
+    ::testing::Values(ProgramCase{"Pavimo", "Pavimo", false, "Pavimo", "", "", nullptr, false},
+                      ProgramCase{"TagBench", "TagBnch", true, "TagBench", "", "", nullptr, false},
+                      ProgramCase{"KeypadPavimo", "KeypadPavimo", false, "KeypadPavimo", "", "", nullptr, true}),
+    [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, DocumentWindowsTest,

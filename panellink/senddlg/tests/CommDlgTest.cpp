@@ -111,6 +111,20 @@ TEST_F(CommDialog, EthernetDisablesTheLineListsWhichKeepTheirValues) {
     EXPECT_EQ(comm->m_port, 1);
 }
 
+// The panel's address typed a key at a time into the address control, as a
+// person types it over the stored one, is the one OK stores.
+TEST_F(CommDialog, TheAddressTypedKeyByKeyIsTheOneStored) {
+    auto comm = dialog();
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.check(kEthernet, true);
+        pilot.type(kAddress, "10.0.7.254");
+        EXPECT_EQ(addressOf(pilot), "10.0.7.254");
+        pilot.press(IDOK);
+    });
+    ASSERT_EQ(comm->DoModal(), IDOK);
+    EXPECT_EQ(std::vector<int>(comm->m_ip, comm->m_ip + 4), (std::vector<int>{10, 0, 7, 254}));
+}
+
 TEST_F(CommDialog, PickNodeSetsTheAddressControl) {
     struct Case {
         std::optional<std::string> picked;  // nothing: the node dialog was cancelled

@@ -1,17 +1,23 @@
 // IP address controls: four number fields of 0..255 (or a narrower range per
-// field) separated by dots. A field may be blank. Typing three digits or a dot
-// moves to the next field; a value above the field's range is brought into
-// it when the field is left. The parent hears EN_CHANGE for the user's edits
-// and IPN_FIELDCHANGED (which may change the value) when a field is left.
+// field) separated by dots. A field may be blank. The caret entering a field
+// (a click, Tab, three digits or a dot typed in the field before) selects its
+// text, so what is typed next replaces it. Typing three digits or a dot moves
+// to the next field; a dot in the last field, or in a blank one, types
+// nothing. A number outside the field's range is refused as soon as it is
+// typed (three digits) or when the field is left: the user is told the range
+// and the nearest bound is put in. The parent hears EN_CHANGE for the user's
+// edits and IPN_FIELDCHANGED (which may change the value) when a field is left.
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <array>
+#include <string>
 
 #include "system_procedures.h"
 #include "widget_bridge.h"
+#include "win32/messagebox.h"
 #include "win32ui/commctrl.h"
 
 namespace win32::ui {
@@ -59,10 +65,35 @@ protected:
             keyPressEvent(static_cast<QKeyEvent*>(event));
             return true;
         }
+        const int index = indexOf(watched);
+        if (index < 0) return Bridged<QFrame>::eventFilter(watched, event);
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral(".")) {
-            for (int i = 0; i + 1 < kFields; ++i)
-                if (watched == field(i) && !field(i)->text().isEmpty()) field(i + 1)->setFocus();
+            // The dot that a person types after three digits moved the caret
+            // on is the same step: it stays in the field it reached.
+            const bool sameStep = movedOnByDigits_ == index;
+            movedOnByDigits_ = -1;
+            if (!sameStep && index + 1 < kFields && !field(index)->text().isEmpty()) moveOn(index);
             return true;
+        }
+        if (event->type() == QEvent::FocusOut && movedOnByDigits_ == index) movedOnByDigits_ = -1;
+        // A click into another field than the caret's selects that field's
+        // text, as the caret entering it by keys does; so does the first
+        // click into the field the caret entered by keys (the dialog put it
+        // there), whose text shows selected. Later clicks place the caret.
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            QLineEdit* clicked = field(index);
+            const bool entering = !clicked->hasFocus();
+            const bool onSelection = !clickedSinceEntered_ && clicked->selectedText() == clicked->text();
+            if (entering) clicked->setFocus(Qt::MouseFocusReason);
+            clickedSinceEntered_ = true;
+            if (entering || onSelection) {
+                clicked->selectAll();
+                return true;
+            }
+        }
+        if (event->type() == QEvent::FocusIn) {
+            field(index)->selectAll();
+            clickedSinceEntered_ = false;
         }
         return Bridged<QFrame>::eventFilter(watched, event);
     }
@@ -76,7 +107,13 @@ private:
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), edit));
         edit->installEventFilter(this);
         QObject::connect(edit, &QLineEdit::textEdited, this, [this, index](const QString& text) {
-            if (text.size() == 3 && index + 1 < kFields) field(index + 1)->setFocus();
+            movedOnByDigits_ = -1;
+            if (text.size() < 3) return;
+            if (!keptInRange(index)) {
+                field(index)->selectAll();
+                return;
+            }
+            if (index + 1 < kFields && moveOn(index)) movedOnByDigits_ = index + 1;
         });
         QObject::connect(edit, &QLineEdit::textChanged, this, [this] {
             if (!quiet) notifyParent(this->window(), EN_CHANGE);
@@ -85,7 +122,43 @@ private:
         return edit;
     }
 
+    int indexOf(const QObject* watched) const {
+        for (int i = 0; i < kFields; ++i)
+            if (watched == field(i)) return i;
+        return -1;
+    }
+
+    // The caret goes to the next field; leaving this one checks its number
+    // first (the toolkit tells of it only when the focus has moved).
+    bool moveOn(int index) {
+        if (!keptInRange(index)) {
+            field(index)->selectAll();
+            return false;
+        }
+        field(index + 1)->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+    // A number the user typed outside the field's range is refused: the
+    // nearest bound goes in and a message names the range. False when it
+    // was out of range.
+    bool keptInRange(int index) {
+        const int typed = value(index);
+        const auto [low, high] = ranges[static_cast<std::size_t>(index)];
+        if (typed < 0 || (typed >= low && typed <= high) || quiet) return true;
+        setValue(index, std::clamp(typed, low, high));
+        notifyParent(this->window(), EN_CHANGE);
+        const std::string message = std::to_string(typed) + " is not a valid entry. Please specify a value between " +
+                                    std::to_string(low) + " and " + std::to_string(high) + ".";
+        const WidgetEventScope scope;
+        HWND owner = this->window();
+        while ((GetWindowLong(owner, GWL_STYLE) & WS_CHILD) && GetParent(owner)) owner = GetParent(owner);
+        MessageBox(owner, message.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+
     void fieldLeft(int index) {
+        keptInRange(index);
         int current = value(index);
         const auto [low, high] = ranges[static_cast<std::size_t>(index)];
         if (current >= 0) current = std::clamp(current, low, high);
@@ -100,6 +173,8 @@ private:
     }
 
     std::array<QLineEdit*, kFields> fields_{};
+    int movedOnByDigits_ = -1;  // the field three digits typed moved the caret to
+    bool clickedSinceEntered_ = false;  // a click went to the field the caret is in
 };
 
 IpAddressWidget* widgetOf(const Window& window) { return dynamic_cast<IpAddressWidget*>(window.widget.data()); }

@@ -173,15 +173,19 @@ void DialogPilot::type(int id, const std::string& characters) {
         if (!widget) return;
         widget->setFocus();
         for (const char character : characters) {
+            // A key goes where the focus is, which may move from part to part
+            // of the control as it types (the fields of an IP address).
+            QWidget* focused = widget->focusWidget();
+            QWidget* target = focused && (focused == widget || widget->isAncestorOf(focused)) ? focused : widget;
             const QString text = ui::toQString(std::string(1, character));
             int key = text.isEmpty() ? 0 : text.at(0).toUpper().unicode();
             if (character == '\b') key = Qt::Key_Backspace;
             if (character == '\t') key = Qt::Key_Tab;
             if (character == '\r') key = Qt::Key_Return;
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-            QCoreApplication::sendEvent(widget, &press);
+            QCoreApplication::sendEvent(target, &press);
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-            QCoreApplication::sendEvent(widget, &release);
+            QCoreApplication::sendEvent(target, &release);
         }
     });
     settle();

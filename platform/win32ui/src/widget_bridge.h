@@ -44,19 +44,10 @@ public:
     WindowSurface* windowSurface() override { return windowPaintsItself(window_) ? &surface_ : nullptr; }
 
     void deliverNative(QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::Paint: Base::paintEvent(static_cast<QPaintEvent*>(event)); break;
-        case QEvent::MouseButtonPress: Base::mousePressEvent(static_cast<QMouseEvent*>(event)); break;
-        case QEvent::MouseButtonRelease: Base::mouseReleaseEvent(static_cast<QMouseEvent*>(event)); break;
-        case QEvent::MouseButtonDblClick: Base::mouseDoubleClickEvent(static_cast<QMouseEvent*>(event)); break;
-        case QEvent::MouseMove: Base::mouseMoveEvent(static_cast<QMouseEvent*>(event)); break;
-        case QEvent::KeyPress: Base::keyPressEvent(static_cast<QKeyEvent*>(event)); break;
-        case QEvent::KeyRelease: Base::keyReleaseEvent(static_cast<QKeyEvent*>(event)); break;
-        case QEvent::Wheel: Base::wheelEvent(static_cast<QWheelEvent*>(event)); break;
-        case QEvent::FocusIn: Base::focusInEvent(static_cast<QFocusEvent*>(event)); break;
-        case QEvent::FocusOut: Base::focusOutEvent(static_cast<QFocusEvent*>(event)); break;
-        default: Base::event(event); break;
-        }
+        QEvent* const outer = delivering_;
+        delivering_ = event;
+        deliverToToolkit(event);
+        delivering_ = outer;
     }
 
     void deliverSynthetic(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -84,14 +75,32 @@ protected:
         if (!event->spontaneous()) surface_.invalidateAll();
         Base::showEvent(event);
     }
-    void mousePressEvent(QMouseEvent* event) override { routeMouse(event, downMessage(event->button())); }
-    void mouseReleaseEvent(QMouseEvent* event) override { routeMouse(event, downMessage(event->button()) + 1); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override {
-        const UINT down = downMessage(event->button());
-        routeMouse(event, classWantsDoubleClicks(window_) ? down + 2 : down);
+    void mousePressEvent(QMouseEvent* event) override {
+        if (passedOnByToolkit(event)) return Base::mousePressEvent(event);
+        routeMouse(event, downMessage(event->button()));
     }
-    void mouseMoveEvent(QMouseEvent* event) override { routeMouse(event, WM_MOUSEMOVE); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (passedOnByToolkit(event)) return Base::mouseReleaseEvent(event);
+        routeMouse(event, downMessage(event->button()) + 1);
+    }
+    // A window whose class asks for double clicks gets the second press as
+    // one; any other window gets a second press, and its widget is handed a
+    // press with it, as it was with the first.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (passedOnByToolkit(event)) return Base::mouseDoubleClickEvent(event);
+        const UINT down = downMessage(event->button());
+        if (classWantsDoubleClicks(window_)) return routeMouse(event, down + 2);
+        QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(), event->globalPosition(),
+                          event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+        routeMouse(&press, down);
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (passedOnByToolkit(event)) return Base::mouseMoveEvent(event);
+        routeMouse(event, WM_MOUSEMOVE);
+    }
     void wheelEvent(QWheelEvent* event) override {
+        if (passedOnByToolkit(event)) return Base::wheelEvent(event);
         noteModifiers(event->modifiers());
         postWheelInput(window_, event);
         event->accept();
@@ -100,11 +109,13 @@ protected:
     // message_queue.cpp); the widget gets its copy of the event when the
     // window's procedure passes the message on.
     void keyPressEvent(QKeyEvent* event) override {
+        if (passedOnByToolkit(event)) return Base::keyPressEvent(event);
         noteModifiers(event->modifiers());
         postKeyInput(window_, event, true);
         event->accept();
     }
     void keyReleaseEvent(QKeyEvent* event) override {
+        if (passedOnByToolkit(event)) return Base::keyReleaseEvent(event);
         noteModifiers(event->modifiers());
         postKeyInput(window_, event, false);
         event->accept();
@@ -136,6 +147,33 @@ protected:
 
 private:
     bool composing_ = false;
+    // The event the window's procedure passed on to the widget, while the
+    // widget's own handlers take it.
+    QEvent* delivering_ = nullptr;
+
+    // A handler of the toolkit may pass the event it was given, or one it
+    // made of it, to another handler (a plain widget takes a double click as
+    // a press, a list a double click beside its items): that is the widget
+    // handling the message it was given, not new input, so it must not be
+    // queued again as a message of its own.
+    bool passedOnByToolkit(const QEvent* event) const {
+        return delivering_ != nullptr && (event == delivering_ || !event->spontaneous());
+    }
+    void deliverToToolkit(QEvent* event) {
+        switch (event->type()) {
+        case QEvent::Paint: Base::paintEvent(static_cast<QPaintEvent*>(event)); break;
+        case QEvent::MouseButtonPress: Base::mousePressEvent(static_cast<QMouseEvent*>(event)); break;
+        case QEvent::MouseButtonRelease: Base::mouseReleaseEvent(static_cast<QMouseEvent*>(event)); break;
+        case QEvent::MouseButtonDblClick: Base::mouseDoubleClickEvent(static_cast<QMouseEvent*>(event)); break;
+        case QEvent::MouseMove: Base::mouseMoveEvent(static_cast<QMouseEvent*>(event)); break;
+        case QEvent::KeyPress: Base::keyPressEvent(static_cast<QKeyEvent*>(event)); break;
+        case QEvent::KeyRelease: Base::keyReleaseEvent(static_cast<QKeyEvent*>(event)); break;
+        case QEvent::Wheel: Base::wheelEvent(static_cast<QWheelEvent*>(event)); break;
+        case QEvent::FocusIn: Base::focusInEvent(static_cast<QFocusEvent*>(event)); break;
+        case QEvent::FocusOut: Base::focusOutEvent(static_cast<QFocusEvent*>(event)); break;
+        default: Base::event(event); break;
+        }
+    }
     static UINT downMessage(Qt::MouseButton button) {
         if (button == Qt::RightButton) return WM_RBUTTONDOWN;
         if (button == Qt::MiddleButton) return WM_MBUTTONDOWN;

@@ -142,15 +142,12 @@ void typeInto(realinput::Display& display, realinput::Window window, int x, int 
     display.type(text);
 }
 
-// An address typed into an address control from its first field, three
-// digits a field (each field moves on by itself after three).
-void typeAddress(realinput::Display& display, realinput::Window window, int x, int y,
-                 const std::array<const char*, 4>& parts) {
+// An address typed into an address control as a person types it: a click
+// into its first field, then the address key by key, dots and all, over
+// what the fields held.
+void typeAddress(realinput::Display& display, realinput::Window window, int x, int y, const std::string& address) {
     display.click(window, x, y);
-    for (const char* part : parts) {
-        display.key("ctrl+a");
-        display.type(part);
-    }
+    display.type(address);
 }
 
 bool always(const Model&) { return true; }
@@ -214,7 +211,7 @@ const ControlRow kSheetRows[] = {
      "fixed by every shipped model (\"TcpIpSupport\" a plain value): the box shows it and cannot be changed"},
     {kDevicesPage, "IP address", [](const Model& m) { return m.plainOn("TcpIpSupport"); },
      [](realinput::Display& d, realinput::Window s, const Model&) {
-         typeAddress(d, s, pageX(96), pageY(14), {"192", "168", "100", "200"});
+         typeAddress(d, s, pageX(96), pageY(14), "192.168.100.200");
      },
      [](const Saved&, const Saved& after, const Model&) {
          EXPECT_EQ(std::vector<int>(after.tcpIp.begin() + 1, after.tcpIp.begin() + 5), (std::vector<int>{192, 168, 100, 200}));
@@ -225,8 +222,8 @@ const ControlRow kSheetRows[] = {
          const realinput::Window dialog = d.waitForWindow("^Ethernet Settings$", 30s);
          if (dialog == 0) return;
          d.activate(dialog);
-         typeAddress(d, dialog, dialogX(96), dialogY(34), {"255", "255", "255", "000"});
-         typeAddress(d, dialog, dialogX(96), dialogY(54), {"192", "168", "100", "001"});
+         typeAddress(d, dialog, dialogX(96), dialogY(34), "255.255.255.0");
+         typeAddress(d, dialog, dialogX(96), dialogY(54), "192.168.100.1");
          d.key("Return");
          EXPECT_TRUE(d.waitForNoWindow("^Ethernet Settings$", 30s)) << "OK did not close Ethernet Settings";
          d.activate(s);
@@ -265,10 +262,12 @@ const ControlRow kSheetRows[] = {
      [](const Saved& before, const Saved& after, const Model&) {
          EXPECT_EQ(unsigned(after.setup.commandMenuTimeout), unsigned(before.setup.commandMenuTimeout) + 3) << "three seconds up";
      }},
+    // Its seconds typed into the spin's edit, where the other time-outs click the arrows.
     {kMiscPage, "Time Out for Data Entry", [](const Model& m) { return m.plainOn("DataTimeOutSupport"); },
-     [](realinput::Display& d, realinput::Window s, const Model&) { clickTimes(d, s, pageX(259), pageY(45), 3); },
+     [](realinput::Display& d, realinput::Window s, const Model&) { typeInto(d, s, pageX(230), pageY(48), "17"); },
      [](const Saved& before, const Saved& after, const Model&) {
-         EXPECT_EQ(unsigned(after.setup.dataEntryTimeout), unsigned(before.setup.dataEntryTimeout) + 3) << "three seconds up";
+         EXPECT_EQ(unsigned(after.setup.dataEntryTimeout), (unsigned(before.setup.dataEntryTimeout) & 0x80u) | 17u)
+             << "17 s typed, the time-out still on";
      }},
     {kMiscPage, "Time Out for Field Selection Entry", [](const Model& m) { return m.plainOn("FieldSelTimeOutSupport"); },
      [](realinput::Display& d, realinput::Window s, const Model&) { clickTimes(d, s, pageX(259), pageY(63), 3); },

@@ -4,7 +4,9 @@
 // box and a modal dialog with a plain and a subclassed edit, which opens a
 // second one; a centred dialog; a question and a progress window that two
 // other threads show at once, as the card program's operation and its
-// progress thread do; and a dialog that the dialog keys move through. It
+// progress thread do; a dialog that the dialog keys move through; and two
+// pads that pass every click to the default procedure, one of a class that
+// asks for double clicks and one of a class that does not. It
 // writes what its windows received, one line each, to the log file
 // named on its command line, so a test that drives it through the X server
 // can tell what reached which window and how often.
@@ -49,6 +51,8 @@ HWND tree = nullptr;
 HWND list = nullptr;
 HWND listBox = nullptr;
 HWND tip = nullptr;
+HWND plainPad = nullptr;
+HWND doublePad = nullptr;
 WNDPROC editProcedure = nullptr;
 WNDPROC dialogEditProcedure = nullptr;
 int canvasPaints = 0;
@@ -126,6 +130,16 @@ std::string nameOf(HWND window) {
     if (window == listBox) return "listbox";
     if (window == canvas) return "canvas";
     return "other";
+}
+
+// The pads note their left button's messages and leave them, as most
+// windows do, to the default procedure.
+LRESULT CALLBACK padProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const char* pad = window == plainPad ? "plainpad " : "doublepad ";
+    if (message == WM_LBUTTONDOWN) note(std::string(pad) + "down");
+    if (message == WM_LBUTTONUP) note(std::string(pad) + "up");
+    if (message == WM_LBUTTONDBLCLK) note(std::string(pad) + "dblclk");
+    return DefWindowProc(window, message, wParam, lParam);
 }
 
 // A menu request: whose it is (wParam) and whether it came from the keyboard
@@ -421,6 +435,10 @@ void createChildren(HWND window) {
                    reinterpret_cast<HMENU>(kAskId), instance, nullptr);
     CreateWindowEx(0, "BUTTON", "Settings", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 100, 260, 80, 28, window,
                    reinterpret_cast<HMENU>(kSettingsId), instance, nullptr);
+    plainPad = CreateWindowEx(0, "ProbePlainPad", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 300, 130, 40, window,
+                              nullptr, instance, nullptr);
+    doublePad = CreateWindowEx(0, "ProbeDoublePad", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 160, 300, 130, 40, window,
+                               nullptr, instance, nullptr);
 }
 
 // A tip as the views show theirs: a hidden tool pop-up owned by the frame,
@@ -494,6 +512,13 @@ void registerClasses() {
     tipClass.lpfnWndProc = &tipProcedure;
     tipClass.lpszClassName = "ProbeTip";
     RegisterClass(&tipClass);
+    WNDCLASS padClass{};
+    padClass.lpfnWndProc = &padProcedure;
+    padClass.lpszClassName = "ProbePlainPad";
+    RegisterClass(&padClass);
+    padClass.style = CS_DBLCLKS;
+    padClass.lpszClassName = "ProbeDoublePad";
+    RegisterClass(&padClass);
 }
 
 }  // namespace
@@ -505,7 +530,7 @@ int main(int argc, char** argv) {
     win32::ensureGuiApplication();
     InitCommonControls();
     registerClasses();
-    frame = CreateWindowEx(0, "ProbeFrame", "Input Probe", WS_OVERLAPPEDWINDOW, 40, 40, 600, 320, nullptr, nullptr,
+    frame = CreateWindowEx(0, "ProbeFrame", "Input Probe", WS_OVERLAPPEDWINDOW, 40, 40, 600, 380, nullptr, nullptr,
                            nullptr, nullptr);
     ACCEL shortcuts[] = {{FVIRTKEY | FCONTROL, 'K', kShortcutCommand},
                          {FVIRTKEY | FCONTROL, 'D', kCentredCommand},

@@ -174,6 +174,36 @@ TEST_F(WindowInputTest, ADoubleClickReachesAListViewOnTheRowUnderThePointer) {
     closeFromWindowManager();
 }
 
+// A double click is two presses to a window whose class does not ask for
+// double clicks and a press and a double click to one that does. Both pads
+// leave the messages to the default procedure, which hands the widget its
+// event and must not queue the press again: the program then still takes
+// the next key.
+TEST_F(WindowInputTest, ADoubleClickIsTwoPressesOrAPressAndADoubleClickAsTheClassAsks) {
+    struct Case {
+        const char* pad;
+        int x;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"plainpad", 75, {"down", "up", "down", "up"}},
+        {"doublepad", 225, {"down", "up", "dblclk", "up"}},
+    };
+    long shortcuts = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.pad);
+        display_.doubleClick(window_, each.x, 320);
+        display_.key("ctrl+k");
+        EXPECT_TRUE(waitForLine("shortcut command", ++shortcuts)) << "the program stopped answering after the double click";
+        std::vector<std::string> seen;
+        const std::string start = std::string(each.pad) + " ";
+        for (const std::string& line : lines())
+            if (line.rfind(start, 0) == 0 && seen.size() <= each.seen.size()) seen.push_back(line.substr(start.size()));
+        EXPECT_EQ(seen, each.seen);
+    }
+    closeFromWindowManager();
+}
+
 // A right click that a control leaves alone, Shift+F10 and the Menu key ask
 // for a shortcut menu with WM_CONTEXTMENU: the tree view and the list view
 // after their NM_RCLICK, the list box as every window does, each passed on to
