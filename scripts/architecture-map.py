@@ -16,8 +16,9 @@ The plug-ins are found by reading the build files under drivers/ as CMake reads
 them, far enough to follow each call of a family's member function down to
 pav_plc_plugin: its name, the controller name of its panel-side driver, the folder
 of its own files (where its strings are), the member function that builds it, and
-its family folder: the folder that holds most of the sources it compiles from
-outside its own folder (its own folder when there are none).
+its family folder: the subfamily its member call names (a folder of routines a few
+members share over the family's), else the folder that holds most of the sources
+it compiles from outside its own folder (its own folder when there are none).
 """
 import argparse
 import glob
@@ -311,7 +312,7 @@ class DriverBuild:
             scope[parameter] = [values[index]] if index < len(values) else []
         scope["ARGN"] = values[len(parameters):]
         inner = {"scope": scope, "source_dir": frame["source_dir"], "list_dir": frame["list_dir"],
-                 "function": (name, defined_in, frame.get("function"))}
+                 "function": (name, defined_in, frame.get("function"), values)}
         self.run(body, inner)
 
     def plugin(self, values, frame):
@@ -328,7 +329,7 @@ class DriverBuild:
         sources = [os.path.dirname(self.absolute(path, frame)) for path in sections.get("TABLES", [])]
         shared = [folder for folder in sources if folder != own]
         builder = outermost(frame["function"])
-        family = Counter(shared).most_common(1)[0][0] if shared else own
+        family = family_folder(Counter(shared), builder[3] if builder else [], own)
         self.plugins.append({
             "name": name,
             # A driver whose name the build files do not show is told apart from none.
@@ -337,6 +338,19 @@ class DriverBuild:
             "own": os.path.relpath(own, self.root),
             "built_by": builder[0] if builder else "pav_plc_plugin",
         })
+
+
+def family_folder(shared, arguments, own):
+    """The member's own family folder. A member call that names a subfamily (a folder of
+    routines a few members share over the family's, given by name or as an option such as
+    FESTO) belongs to that subfamily; else the folder most of its outside sources come
+    from; its own folder when it takes none."""
+    if not shared:
+        return own
+    named = {str(value).lower() for value in arguments}
+    chosen = [folder for folder in shared if os.path.basename(folder).lower() in named]
+    candidates = Counter({folder: shared[folder] for folder in chosen}) if chosen else shared
+    return candidates.most_common(1)[0][0]
 
 
 def outermost(function):
@@ -359,9 +373,9 @@ def plugin_table(plugins):
     controllers = len(plugins) - len(others)
     lines = [f"The build makes {len(plugins)} plug-ins with `pav_plc_plugin`: {controllers} controller plug-ins",
              f"(`P32MPLC###`) and {', '.join(others) or 'no other'}. For each: the controller its panel-side",
-             "driver names (\"-\": it carries none), its family folder (where most of the sources it compiles",
-             "from outside its own folder are), the folder of its own files (its strings) and the function of",
-             "the build files that builds it.",
+             "driver names (\"-\": it carries none), its family folder (the subfamily its member call names,",
+             "else where most of the sources it compiles from outside its own folder are), the folder of its",
+             "own files (its strings) and the function of the build files that builds it.",
              "",
              "| plug-in | controller | family folder | its own files | built by |",
              "|---|---|---|---|---|"]
