@@ -37,6 +37,10 @@ LINKER_MADE = {"_init", "_fini", "_edata", "_end", "__bss_start", "_DYNAMIC",
                "__dso_handle", "__libc_csu_init", "__libc_csu_fini", "_start"}
 # What the sanitizers' instrumentation puts into every object it compiles.
 INSTRUMENTATION_PREFIXES = ("__odr_asan", "__asan_", "___asan_", "__ubsan_", "__sancov_")
+# The standard library's own inline functions and templates (std::, __gnu_cxx::):
+# one definition by the library's word, compiled into each module with its own
+# inlining, so their sizes differ and tell nothing.
+STANDARD_LIBRARY_PREFIXES = ("_ZNSt", "_ZNKSt", "_ZSt", "_ZN9__gnu_cxx", "_ZNK9__gnu_cxx", "_ZN10__cxxabiv1")
 
 
 def strong_symbols(readelf_output):
@@ -75,7 +79,7 @@ def weak_symbols(readelf_output):
         if kind not in ("FUNC", "OBJECT"):
             continue
         name = name.split("@", 1)[0]
-        if name.startswith(INSTRUMENTATION_PREFIXES):
+        if name.startswith(INSTRUMENTATION_PREFIXES) or name.startswith(STANDARD_LIBRARY_PREFIXES):
             continue
         sizes[name] = int(size, 0)
     return sizes
