@@ -6,6 +6,8 @@
   plugins          prints the table of controller plug-ins and their family folders
   plugins --check  fails when docs/controller-plugin-families.md holds another table
   plugins --write  writes the table into docs/controller-plugin-families.md
+  recipes          fails when a recipe of the README ("To add ...") names a file
+                   or folder that does not exist
 
 A build folder is a folder whose CMakeLists.txt defines a target; tests, fuzz
 targets and benchmarks are left out as the layering check leaves them out. A row
@@ -442,9 +444,31 @@ def unmapped(root):
     return [folder for folder in build_folders(root) if folder not in rows]
 
 
+RECIPE_PATH = re.compile(r"`([^`\s]+/[^`\s]*)`")
+
+
+def recipe_paths(readme_text):
+    """The paths the README's recipes name: every path in backticks in a paragraph
+    that starts with "To add"; a placeholder such as <NAME> stands for any name."""
+    paths = []
+    for paragraph in re.split(r"\n\s*\n", readme_text):
+        if paragraph.lstrip().startswith("To add"):
+            paths.extend(path for path in RECIPE_PATH.findall(paragraph) if path not in paths)
+    return paths
+
+
+def missing_recipe_paths(root, readme_text):
+    missing = []
+    for path in recipe_paths(readme_text):
+        pattern = re.sub(r"<[^>]*>", "*", path.rstrip("/"))
+        if not glob.glob(os.path.join(root, pattern)):
+            missing.append(path)
+    return missing
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("what", choices=("folders", "plugins"))
+    parser.add_argument("what", choices=("folders", "plugins", "recipes"))
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."))
     group = parser.add_mutually_exclusive_group()
     group.add_argument("--check", action="store_true")
@@ -459,6 +483,17 @@ def main():
         if missing:
             return 1
         print(f"docs/architecture.md has a row for all {len(build_folders(root))} build folders")
+        return 0
+
+    if arguments.what == "recipes":
+        with open(os.path.join(root, "README.md"), encoding="utf-8") as readme:
+            text = readme.read()
+        missing = missing_recipe_paths(root, text)
+        for path in missing:
+            print(f"README.md: a recipe names {path}, which does not exist")
+        if missing:
+            return 1
+        print(f"the README's recipes name {len(recipe_paths(text))} files and folders, all there")
         return 0
 
     plugins = find_plugins(root)

@@ -189,6 +189,24 @@ class ShippedPluginTable(unittest.TestCase):
         self.assertGreater(checked, 0)
 
 
+class Recipes(unittest.TestCase):
+    README = """# A project
+
+To add a part: write `parts/<NAME>/Part.cpp` from `parts/first/Part.cpp`, list it in
+`parts/CMakeLists.txt` and in `docs/parts.md`; `run parts/check` checks it.
+
+Elsewhere `not/a/recipe.txt` is no recipe's.
+"""
+
+    def test_a_recipe_naming_a_missing_file_is_told(self):
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, {"parts/first/Part.cpp": "", "parts/CMakeLists.txt": ""})
+            self.assertEqual(architecture_map.recipe_paths(self.README),
+                             ["parts/<NAME>/Part.cpp", "parts/first/Part.cpp", "parts/CMakeLists.txt",
+                              "docs/parts.md"])
+            self.assertEqual(architecture_map.missing_recipe_paths(root, self.README), ["docs/parts.md"])
+
+
 class FolderMap(unittest.TestCase):
     def test_build_folders_and_the_rows_that_name_them(self):
         with tempfile.TemporaryDirectory() as root:
