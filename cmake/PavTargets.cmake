@@ -12,22 +12,25 @@ function(pav_links_complete name)
 endfunction()
 
 # A library that others link against: SHARED, file named exactly NAME.so so
-# that LoadLibrary("NAME.dll") finds it in the program folder too.
+# that LoadLibrary("NAME.dll") finds it in the program folder too. Its symbols
+# are hidden from the start: it exports only what it marks with its export
+# macro (pav_library_exports), which every such library has (pav_check_exports
+# stops the configuring of one without).
 function(pav_shared_library name)
   add_library(${name} SHARED ${ARGN})
-  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+                        C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   pav_links_complete(${name})
+  set_property(GLOBAL APPEND PROPERTY PAV_SHARED_LIBRARIES ${name})
 endfunction()
 
-# A shared library whose symbols are hidden but for what it marks with its
-# export macro: NAME_EXPORT (in upper case) from the generated header
-# <name>_export.h (in lower case), on a class or a function that other
-# libraries use. The header's folder is the target's PAV_EXPORT_HEADER_DIR,
-# for code that takes the library's headers without linking it.
+# The export macro of a shared library: NAME_EXPORT (in upper case) from the
+# generated header <name>_export.h (in lower case), on a class or a function
+# that other libraries use. The header's folder is the target's
+# PAV_EXPORT_HEADER_DIR, for code that takes the library's headers without
+# linking it.
 include(GenerateExportHeader)
 function(pav_library_exports name)
-  set_target_properties(${name} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
-                        VISIBILITY_INLINES_HIDDEN ON)
   string(TOLOWER ${name} lower)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name}_exports)
   generate_export_header(${name} EXPORT_FILE_NAME ${folder}/${lower}_export.h)
@@ -172,4 +175,47 @@ function(pav_realinput_test name)
   # for their windows, so they start before the tests of one process
   # (pav_test_costs names the longest).
   pav_discover_tests(${name} "${T_RESOURCE_LOCK}" LABELS realinput TIMEOUT 900 COST 30)
+endfunction()
+
+# Called once every target is made (the end of the top-level build file): a
+# shared library without its export macro stops the configuring, and the code
+# of every static library is compiled hidden, so that a library it is linked
+# into exports none of it by chance (a static helper is each module's own).
+function(pav_check_exports)
+  get_property(libraries GLOBAL PROPERTY PAV_SHARED_LIBRARIES)
+  set(missing)
+  foreach(library IN LISTS libraries)
+    get_target_property(folder ${library} PAV_EXPORT_HEADER_DIR)
+    if(NOT folder)
+      list(APPEND missing ${library})
+    endif()
+  endforeach()
+  if(missing)
+    list(JOIN missing ", " names)
+    message(FATAL_ERROR "shared libraries without their export macro: ${names}. Call pav_library_exports(NAME) "
+                        "and mark what other modules use with NAME_EXPORT.")
+  endif()
+  pav_static_libraries(static ${CMAKE_SOURCE_DIR})
+  foreach(library IN LISTS static)
+    set_target_properties(${library} PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden
+                          VISIBILITY_INLINES_HIDDEN ON)
+  endforeach()
+endfunction()
+
+# The static libraries the build files of `folder` and the folders below it make.
+function(pav_static_libraries out folder)
+  set(found)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(below IN LISTS folders)
+    pav_static_libraries(more ${below})
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()

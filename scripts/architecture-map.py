@@ -6,6 +6,8 @@
   plugins          prints the table of controller plug-ins and their family folders
   plugins --check  fails when docs/controller-plugin-families.md holds another table
   plugins --write  writes the table into docs/controller-plugin-families.md
+  recipes          fails when a recipe of the README ("To add ...") names a file
+                   or folder that does not exist
 
 A build folder is a folder whose CMakeLists.txt defines a target; tests, fuzz
 targets and benchmarks are left out as the layering check leaves them out. A row
@@ -16,8 +18,9 @@ The plug-ins are found by reading the build files under drivers/ as CMake reads
 them, far enough to follow each call of a family's member function down to
 pav_plc_plugin: its name, the controller name of its panel-side driver, the folder
 of its own files (where its strings are), the member function that builds it, and
-its family folder: the folder that holds most of the sources it compiles from
-outside its own folder (its own folder when there are none).
+its family folder: the subfamily its member call names (a folder of routines a few
+members share over the family's), else the folder that holds most of the sources
+it compiles from outside its own folder (its own folder when there are none).
 """
 import argparse
 import glob
@@ -311,7 +314,7 @@ class DriverBuild:
             scope[parameter] = [values[index]] if index < len(values) else []
         scope["ARGN"] = values[len(parameters):]
         inner = {"scope": scope, "source_dir": frame["source_dir"], "list_dir": frame["list_dir"],
-                 "function": (name, defined_in, frame.get("function"))}
+                 "function": (name, defined_in, frame.get("function"), values)}
         self.run(body, inner)
 
     def plugin(self, values, frame):
@@ -328,7 +331,7 @@ class DriverBuild:
         sources = [os.path.dirname(self.absolute(path, frame)) for path in sections.get("TABLES", [])]
         shared = [folder for folder in sources if folder != own]
         builder = outermost(frame["function"])
-        family = Counter(shared).most_common(1)[0][0] if shared else own
+        family = family_folder(Counter(shared), builder[3] if builder else [], own)
         self.plugins.append({
             "name": name,
             # A driver whose name the build files do not show is told apart from none.
@@ -337,6 +340,19 @@ class DriverBuild:
             "own": os.path.relpath(own, self.root),
             "built_by": builder[0] if builder else "pav_plc_plugin",
         })
+
+
+def family_folder(shared, arguments, own):
+    """The member's own family folder. A member call that names a subfamily (a folder of
+    routines a few members share over the family's, given by name or as an option such as
+    FESTO) belongs to that subfamily; else the folder most of its outside sources come
+    from; its own folder when it takes none."""
+    if not shared:
+        return own
+    named = {str(value).lower() for value in arguments}
+    chosen = [folder for folder in shared if os.path.basename(folder).lower() in named]
+    candidates = Counter({folder: shared[folder] for folder in chosen}) if chosen else shared
+    return candidates.most_common(1)[0][0]
 
 
 def outermost(function):
@@ -359,9 +375,9 @@ def plugin_table(plugins):
     controllers = len(plugins) - len(others)
     lines = [f"The build makes {len(plugins)} plug-ins with `pav_plc_plugin`: {controllers} controller plug-ins",
              f"(`P32MPLC###`) and {', '.join(others) or 'no other'}. For each: the controller its panel-side",
-             "driver names (\"-\": it carries none), its family folder (where most of the sources it compiles",
-             "from outside its own folder are), the folder of its own files (its strings) and the function of",
-             "the build files that builds it.",
+             "driver names (\"-\": it carries none), its family folder (the subfamily its member call names,",
+             "else where most of the sources it compiles from outside its own folder are), the folder of its",
+             "own files (its strings) and the function of the build files that builds it.",
              "",
              "| plug-in | controller | family folder | its own files | built by |",
              "|---|---|---|---|---|"]
@@ -428,9 +444,31 @@ def unmapped(root):
     return [folder for folder in build_folders(root) if folder not in rows]
 
 
+RECIPE_PATH = re.compile(r"`([^`\s]+/[^`\s]*)`")
+
+
+def recipe_paths(readme_text):
+    """The paths the README's recipes name: every path in backticks in a paragraph
+    that starts with "To add"; a placeholder such as <NAME> stands for any name."""
+    paths = []
+    for paragraph in re.split(r"\n\s*\n", readme_text):
+        if paragraph.lstrip().startswith("To add"):
+            paths.extend(path for path in RECIPE_PATH.findall(paragraph) if path not in paths)
+    return paths
+
+
+def missing_recipe_paths(root, readme_text):
+    missing = []
+    for path in recipe_paths(readme_text):
+        pattern = re.sub(r"<[^>]*>", "*", path.rstrip("/"))
+        if not glob.glob(os.path.join(root, pattern)):
+            missing.append(path)
+    return missing
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("what", choices=("folders", "plugins"))
+    parser.add_argument("what", choices=("folders", "plugins", "recipes"))
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), ".."))
     group = parser.add_mutually_exclusive_group()
     group.add_argument("--check", action="store_true")
@@ -445,6 +483,17 @@ def main():
         if missing:
             return 1
         print(f"docs/architecture.md has a row for all {len(build_folders(root))} build folders")
+        return 0
+
+    if arguments.what == "recipes":
+        with open(os.path.join(root, "README.md"), encoding="utf-8") as readme:
+            text = readme.read()
+        missing = missing_recipe_paths(root, text)
+        for path in missing:
+            print(f"README.md: a recipe names {path}, which does not exist")
+        if missing:
+            return 1
+        print(f"the README's recipes name {len(recipe_paths(text))} files and folders, all there")
         return 0
 
     plugins = find_plugins(root)

@@ -240,8 +240,26 @@ def top_level_edges(rules, include_list=()):
     return edges
 
 
+def row_edges(rules):
+    """The rows' dependencies, each with its reason: a row that allows a folder depends
+    on the rows at or below that folder and on the row that holds it. The folders below
+    a row's own, which it may always include, are not counted: a row and the rows under
+    it are one part of the tree."""
+    edges = {}
+    for folder, allowed in sorted(rules.items()):
+        for name in allowed:
+            targets = {row for row in rules if under(row, name)}
+            holder = owner(name, rules)
+            if holder is not None:
+                targets.add(holder)
+            for target in sorted(targets):
+                if not under(target, folder):
+                    edges.setdefault((folder, target), f"the row of {folder} allows {name}")
+    return edges
+
+
 def cycles(edges):
-    """The groups of top-level folders that reach each other, each sorted, by Tarjan's
+    """The groups of folders that reach each other, each sorted, by Tarjan's
     strongly connected components."""
     graph = {}
     for source, target in edges:
@@ -276,10 +294,10 @@ def cycles(edges):
     return sorted(groups)
 
 
-def cycle_faults(edges):
+def cycle_faults(edges, what="top-level folders"):
     faults = []
     for group in cycles(edges):
-        faults.append("the top-level folders " + ", ".join(group) + " depend on each other:")
+        faults.append(f"the {what} " + ", ".join(group) + " depend on each other:")
         for (source, target), reason in sorted(edges.items()):
             if source in group and target in group:
                 faults.append(f"  {source} -> {target}: {reason}")
@@ -292,7 +310,8 @@ def main():
     parser.add_argument("--compile-commands", help="the build's compile_commands.json")
     parser.add_argument("--cycles", action="store_true",
                         help="fail instead when the top-level folders depend on each other, "
-                             "by the table's rows or by the includes")
+                             "by the table's rows or by the includes, or when rows of the "
+                             "table allow each other")
     arguments = parser.parse_args()
     root = os.path.abspath(arguments.root)
     units = None
@@ -308,11 +327,12 @@ def main():
         print(f"docs/architecture.md names a folder that does not exist: {name}")
     if arguments.cycles:
         faults = cycle_faults(top_level_edges(rules, includes(root, rules, units)))
+        faults += cycle_faults(row_edges(rules), "rows of docs/architecture.md")
         for fault in faults:
             print(fault)
         if faults:
             return 1
-        print("the top-level folders depend on each other one way only")
+        print("the top-level folders and the table's rows depend on each other one way only")
         return 0
     faults = check(root, rules, units)
     for fault in faults:

@@ -1,6 +1,8 @@
 """The folder map and the plug-in table on a small tree."""
+import glob
 import importlib.util
 import os
+import re
 import tempfile
 import unittest
 
@@ -32,11 +34,23 @@ function(member name folder header)
 endfunction()
 member(P32MPLC001 ../P32MPLC001 "Serial V4.00")  # a comment (with parentheses)
 member(P32MPLC002 ../P32MPLC002 "Ethernet V4.01" ETHERNET)
+# sub_member(NAME HEADER [SUBFAMILY]): the subfamily folder by its name
+function(sub_member name header)
+  pav_plc_protocol_bin(bin ${name} 32768 0xC0 12 4 0 ${header})
+  file(GLOB family ${FAMILY_DIR}/*.cpp)
+  set(sub)
+  if(ARGN)
+    file(GLOB sub ${FAMILY_DIR}/${ARGN}/*.cpp)
+  endif()
+  pav_plc_plugin(${name} TABLES ${sub} ${family} RC ${name}/Strings.rc PROTOCOL_BIN ${bin})
+endfunction()
+sub_member(P32MPLC005 "Sub V1.00" serial)
 """,
     "drivers/family/Tables.cpp": "",
+    "drivers/family/Conversions.cpp": "",
+    "drivers/family/Setup.cpp": "",
     "drivers/family/ethernet/One.cpp": "",
-    "drivers/family/ethernet/Two.cpp": "",
-    "drivers/family/ethernet/Three.cpp": "",
+    "drivers/family/serial/Link.cpp": "",
     "drivers/P32MPLC001/Member.cpp": "",
     "drivers/P32MPLC002/Member.cpp": "",
     "drivers/other/CMakeLists.txt": "add_subdirectory(P32MPLC003)\nadd_subdirectory(P32MPLC004)\n",
@@ -103,8 +117,10 @@ class PluginTable(unittest.TestCase):
         expected = {
             # name: (controller, family folder, own folder, built by)
             "P32MPLC001": ("Serial V4.00", "drivers/family", "drivers/P32MPLC001", "member"),
-            # Three sources in ethernet/ outweigh the family's one.
+            # The subfamily its call names (an option here, a folder's name below), though the
+            # family's folder gives it more sources.
             "P32MPLC002": ("Ethernet V4.01", "drivers/family/ethernet", "drivers/P32MPLC002", "member"),
+            "P32MPLC005": ("Sub V1.00", "drivers/family/serial", "drivers/family/P32MPLC005", "sub_member"),
             # Built in another tree, a member of the family all the same.
             "P32MPLC003": ("Guest V1.00", "drivers/family", "drivers/other/P32MPLC003", "member"),
             "P32MPLC004": ("Alone V4.02", "drivers/other/P32MPLC004", "drivers/other/P32MPLC004",
@@ -129,6 +145,66 @@ class PluginTable(unittest.TestCase):
         self.assertNotEqual(architecture_map.table_in(stale), table)
         self.assertTrue(current.endswith("after\n"))
         self.assertIsNone(architecture_map.table_in("# no markers\n"))
+
+
+class ShippedPluginTable(unittest.TestCase):
+    """The generated page read against the build files themselves: a member whose call
+    names a subfamily folder of its family's tree has that folder as its family."""
+
+    ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+    CALL = re.compile(r"^\s*(\w+_member)\(\s*(P32MPLC\d+)\b([^)]*)\)", re.MULTILINE)
+
+    def rows(self):
+        with open(os.path.join(self.ROOT, "docs", "controller-plugin-families.md"), encoding="utf-8") as page:
+            table = architecture_map.table_in(page.read())
+        found = re.findall(r"^\| `(P32MPLC\d+)\.so` \|[^|]*\| `([^`]+)` \|", table, re.MULTILINE)
+        return dict(found)
+
+    def subfamilies(self, folder):
+        """The folders of sources below a family's build folder, by their lower-case name."""
+        found = {}
+        for path, _, files in os.walk(folder):
+            name = os.path.basename(path)
+            if path != folder and not name.startswith("P32MPLC") and name not in ("tests", "include") \
+                    and any(file.endswith(".cpp") for file in files):
+                found.setdefault(name.lower(), os.path.relpath(path, self.ROOT))
+        return found
+
+    def test_a_member_that_names_its_subfamily_is_listed_under_it(self):
+        rows = self.rows()
+        checked = 0
+        for build_file in glob.glob(os.path.join(self.ROOT, "drivers", "**", "CMakeLists.txt"), recursive=True):
+            with open(build_file, encoding="utf-8") as file:
+                text = file.read()
+            folders = self.subfamilies(os.path.dirname(build_file))
+            for function, name, arguments in self.CALL.findall(text):
+                words = re.findall(r"[A-Za-z_]+", re.sub(r'"[^"]*"', "", arguments))
+                named = [folders[word.lower()] for word in words
+                         if word.lower() in folders]
+                if not named:
+                    continue
+                checked += 1
+                with self.subTest(name):
+                    self.assertIn(rows.get(name), named, f"{name} ({function}) names {named}")
+        self.assertGreater(checked, 0)
+
+
+class Recipes(unittest.TestCase):
+    README = """# A project
+
+To add a part: write `parts/<NAME>/Part.cpp` from `parts/first/Part.cpp`, list it in
+`parts/CMakeLists.txt` and in `docs/parts.md`; `run parts/check` checks it.
+
+Elsewhere `not/a/recipe.txt` is no recipe's.
+"""
+
+    def test_a_recipe_naming_a_missing_file_is_told(self):
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, {"parts/first/Part.cpp": "", "parts/CMakeLists.txt": ""})
+            self.assertEqual(architecture_map.recipe_paths(self.README),
+                             ["parts/<NAME>/Part.cpp", "parts/first/Part.cpp", "parts/CMakeLists.txt",
+                              "docs/parts.md"])
+            self.assertEqual(architecture_map.missing_recipe_paths(root, self.README), ["docs/parts.md"])
 
 
 class FolderMap(unittest.TestCase):

@@ -141,6 +141,26 @@ class TopLevelCycles(unittest.TestCase):
                 edges = layering.top_level_edges(rules, include_list)
                 self.assertEqual(layering.cycle_faults(edges), expected)
 
+    def test_rows_of_one_top_level_folder_that_allow_each_other(self):
+        table = """| folder | job | may include |
+|---|---|---|
+| `base` | the ground | - |
+| `editor/model` | the model | `base`, `editor/shell/services` |
+| `editor/shell` | the shell | `base`, `editor/model` |
+| `editor/shell/tools` | below the shell, which may include it anyway | `editor/shell` |
+| `editor/views` | the views | `editor` |
+"""
+        rules = layering.read_rules_from_text(table)
+        # One top-level folder: the top-level check cannot see it.
+        self.assertEqual(layering.cycle_faults(layering.top_level_edges(rules)), [])
+        # The views allow the whole of editor/ and the tools their own parent, but
+        # nothing allows them back (the shell's own folder below it does not count).
+        self.assertEqual(layering.cycle_faults(layering.row_edges(rules), "rows"), [
+            "the rows editor/model, editor/shell depend on each other:",
+            "  editor/model -> editor/shell: the row of editor/model allows editor/shell/services",
+            "  editor/shell -> editor/model: the row of editor/shell allows editor/model",
+        ])
+
     def test_a_cycle_through_three_folders_is_one_group(self):
         edges = {("a", "b"): "1", ("b", "c"): "2", ("c", "a"): "3", ("c", "d"): "4"}
         self.assertEqual(layering.cycles(edges), [["a", "b", "c"]])
@@ -148,6 +168,7 @@ class TopLevelCycles(unittest.TestCase):
     def test_the_suites_table_runs_one_way(self):
         rules = layering.read_rules(os.path.join(HERE, "..", "..", "docs", "architecture.md"))
         self.assertEqual(layering.cycle_faults(layering.top_level_edges(rules)), [])
+        self.assertEqual(layering.cycle_faults(layering.row_edges(rules)), [])
 
 
 if __name__ == "__main__":

@@ -40,6 +40,29 @@ SOURCES = {
         int main() { return useOne() + useTwo() + inProgramToo(); }
     """,
     "lone.cpp": "int useOne(); int main() { return useOne(); }",
+    # An inline-only class under one name: of two sizes in three and four, of one in five and six.
+    "three.cpp": """
+        struct Inline { int a = 1; int get() const { return a; } };
+        int useThree() { Inline i; return i.get(); }
+    """,
+    "four.cpp": """
+        struct Inline { int a = 1; int b = 2; int get() const { return a + b; } };
+        int useFour() { Inline i; return i.get(); }
+    """,
+    "five.cpp": """
+        struct Inline { int a = 1; int get() const { return a; } };
+        int useFive() { Inline i; return i.get(); }
+    """,
+    "six.cpp": """
+        struct Inline { int a = 1; int get() const { return a; } };
+        int useSix() { Inline i; return i.get(); }
+    """,
+    "differing.cpp": "int useThree(); int useFour(); int main() { return useThree() + useFour(); }",
+    "same.cpp": "int useFive(); int useSix(); int main() { return useFive() + useSix(); }",
+    "plugin_c.cpp": """
+        struct Inline { int a = 1; int b = 2; int get() const { return a + b; } };
+        extern "C" int PluginEntry() { Inline i; return i.get(); }
+    """,
     "plugin_a.cpp": 'extern "C" int PluginEntry() { return 1; }',
     "plugin_b.cpp": """
         extern "C" int PluginEntry() { return 2; }
@@ -54,6 +77,13 @@ BUILDS = [
     ["lone.cpp", "-o", "lone", "-L.", "-lone", "-Wl,-rpath,$ORIGIN"],
     ["-shared", "-fPIC", "plugin_a.cpp", "-o", "plugin_a.so"],
     ["-shared", "-fPIC", "plugin_b.cpp", "-o", "plugin_b.so"],
+    ["-shared", "-fPIC", "three.cpp", "-o", "libthree.so"],
+    ["-shared", "-fPIC", "four.cpp", "-o", "libfour.so"],
+    ["-shared", "-fPIC", "five.cpp", "-o", "libfive.so"],
+    ["-shared", "-fPIC", "six.cpp", "-o", "libsix.so"],
+    ["differing.cpp", "-o", "differing", "-L.", "-lthree", "-lfour", "-Wl,-rpath,$ORIGIN"],
+    ["same.cpp", "-o", "same", "-L.", "-lfive", "-lsix", "-Wl,-rpath,$ORIGIN"],
+    ["-shared", "-fPIC", "plugin_c.cpp", "-o", "plugin_c.so"],
 ]
 
 
@@ -94,11 +124,27 @@ class CheckSymbolsOnceTest(unittest.TestCase):
                 self.assertEqual(check.plugin_clashes(start_set, start_names, folder.closure(plugin),
                                                       folder.symbols), expected)
 
+    def test_weak_definitions_of_one_name_clash_in_two_sizes_only(self):
+        folder = check.Folder(self.folder)
+        get = "_ZNK6Inline3getEv"
+        for program, expected in [("differing", ["libfour.so", "libthree.so"]), ("same", None)]:
+            with self.subTest(program=program):
+                found = check.size_clashes(check.sized_definers_of(folder.closure(program), folder.weak))
+                self.assertEqual(found.get(get), expected)
+        # A plug-in whose inline class differs from the start-up set's.
+        start_set = folder.closure("same")
+        found = check.plugin_size_clashes(start_set, check.sized_definers_of(start_set, folder.weak),
+                                          folder.closure("plugin_c.so"), folder.weak)
+        self.assertEqual(found.get(get), ["libfive.so", "libsix.so", "plugin_c.so"])
+
     def test_the_command_fails_on_a_clash_and_passes_without(self):
         cases = [
             (["--programs", "program", "--plugins", "plugin_a.so", "plugin_b.so"], 1),
             (["--programs", "lone", "--plugins", "plugin_a.so", "plugin_b.so"], 1),
             (["--programs", "lone", "--plugins", "plugin_a.so", "libone.so"], 0),
+            (["--programs", "differing"], 1),
+            (["--programs", "same", "--plugins", "plugin_a.so"], 0),
+            (["--programs", "same", "--plugins", "plugin_c.so"], 1),
         ]
         for arguments, status in cases:
             with self.subTest(arguments=arguments):

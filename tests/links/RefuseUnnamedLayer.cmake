@@ -30,3 +30,16 @@ foreach(target UsesUnnamed PluginUsesUnnamed)
     message(FATAL_ERROR "${target} failed for another reason than the unnamed layer:\n${output}")
   endif()
 endforeach()
+
+# The same project with a shared library that has no export macro does not configure.
+file(REMOVE_RECURSE ${WORK}-no-macro)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -S ${FIXTURE} -B ${WORK}-no-macro -G Ninja -DCMAKE_CXX_COMPILER=${CXX}
+          -DPAV_CMAKE_DIR=${PAV_CMAKE_DIR} -DPAV_SANITIZE=${PAV_SANITIZE} -DWITHOUT_EXPORT_MACRO=ON
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(status EQUAL 0)
+  message(FATAL_ERROR "a shared library without its export macro configured")
+endif()
+if(NOT output MATCHES "shared libraries without their export macro: NoExportMacro\\.")
+  message(FATAL_ERROR "the configuring stopped for another reason than the missing export macro:\n${output}")
+endif()

@@ -11,8 +11,8 @@
 
 // The sanitizers' settings for every test program (read before main runs);
 // the leak check's are shared with the programs (SanitizerDefaults.inc).
-extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 #include "SanitizerDefaults.inc"
+PAV_SANITIZER_HOOK __ubsan_default_options() { return "print_stacktrace=1"; }
 
 int main(int argc, char** argv) {
     if (const auto status = testsupport::runInOwnProgramFolder(argv)) return *status;

@@ -45,12 +45,4 @@ inline std::span<BYTE> block(VADDR address, std::size_t bytes) {
     return span.empty() ? span : span.first(bytes);
 }
 
-// The zero-ended text at an address, cut at the end of its block.
-inline std::string_view textAt(VADDR address) {
-    if (address == 0) return {};
-    auto bytes = win32::resolve(address);
-    const char* start = reinterpret_cast<const char*>(bytes.data());
-    return {start, strnlen(start, bytes.size())};
-}
-
 }  // namespace mprj

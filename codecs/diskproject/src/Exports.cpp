@@ -20,6 +20,7 @@
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
+#include "win32/heaptext.h"
 
 #ifndef DLL_PROCESS_ATTACH
 #define DLL_PROCESS_ATTACH 1
@@ -45,7 +46,7 @@ auto guarded(const char* message, Body body) -> decltype(body()) {
 DecodeOptions optionsFrom(const sLOADOPTIONS* options) {
     DecodeOptions decoded;
     if (!options || !options->keywords) return decoded;
-    std::istringstream words{std::string(textAt(options->keywords))};
+    std::istringstream words{std::string(win32::textViewAt(options->keywords))};
     for (std::string word; words >> word;) {
         if (word == "501") decoded.olderBody = true;
         if (word == "fixrmenufield") decoded.repairFields = true;

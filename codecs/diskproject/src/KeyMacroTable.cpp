@@ -5,6 +5,7 @@
 
 #include "PresenceSlots.h"
 #include "ProjectLayout.h"
+#include "win32/heaptext.h"
 
 namespace mprj {
 namespace {
@@ -88,7 +89,7 @@ void writeRecord(BodyOutput& out, WORD identifier, const std::vector<std::span<c
             std::vector<BYTE> written(list.begin(), list.end());
             forEachPrimitive(std::span<BYTE>(written), [&](WORD code, std::span<BYTE> parameters) {
                 if (!carriesText(code) || parameters.size() < kTextPointerAt + 4) return;
-                if (u32(parameters, kTextPointerAt) != 0) texts.push_back(textAt(u32(parameters, kTextPointerAt)));
+                if (u32(parameters, kTextPointerAt) != 0) texts.push_back(win32::textViewAt(u32(parameters, kTextPointerAt)));
                 markPresence(parameters, {kTextPointerAt});
             });
             out.put(written);

@@ -19,6 +19,7 @@
 #include "StringFolder.h"
 #include "TouchDescriptor.h"
 #include "sPROJECT.h"
+#include "win32/heaptext.h"
 
 namespace mprj {
 namespace {
@@ -324,7 +325,7 @@ private:
         for (std::size_t c = 0; c < children.size() / L::kFieldSize; ++c)
             writeField(children.subspan(c * L::kFieldSize, L::kFieldSize), true, format);
         if (text != 0) {
-            const std::string_view bytes = textAt(text).substr(0, 255);
+            const std::string_view bytes = win32::textViewAt(text).substr(0, 255);
             out_.u8(static_cast<BYTE>(bytes.size()));
             const bool plainText = u16(field, L::kFieldKind) == 2 && field[L::kFieldNodeKind] == 1 && field[L::kFieldByte66] == 12;
             if (!plainText) out_.u16(u16(field, L::kFieldTextAttribute));
@@ -534,7 +535,7 @@ private:
     // A zero-ended text as a short text; one longer than a short text can
     // count keeps its first 255 bytes.
     void writeShortText(VADDR text) {
-        const std::string_view value = textAt(text).substr(0, 255);
+        const std::string_view value = win32::textViewAt(text).substr(0, 255);
         out_.u8(static_cast<BYTE>(value.size()));
         out_.text(value);
     }
@@ -556,7 +557,7 @@ private:
         std::vector<std::string_view> names;
         for (std::size_t i = 0; i < records.size() / L::kClockEventSize; ++i) {
             auto record = std::span<BYTE>(records).subspan(i * L::kClockEventSize, L::kClockEventSize);
-            names.push_back(textAt(u32(record, L::kClockEventName)));
+            names.push_back(win32::textViewAt(u32(record, L::kClockEventName)));
             clearSlots(record, {L::kClockEventName});
         }
         out_.put(records);

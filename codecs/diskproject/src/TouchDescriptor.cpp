@@ -7,6 +7,7 @@
 #include "TouchObjects.h"
 #include "sINTVARBLOCK.h"
 #include "win32/messagebox.h"
+#include "win32/heaptext.h"
 
 namespace mprj {
 namespace {
@@ -96,7 +97,7 @@ std::vector<TagName> tagNames(std::span<const BYTE> memory) {
     for (DWORD i = 0; i < u32(head, offsetof(sINTVARBLOCK, count)) && node; ++i) {
         auto bytes = block(node, kTagNodeSize);
         if (bytes.empty()) break;
-        names.push_back({textAt(u32(bytes, offsetof(sINTVARNODE, name))),
+        names.push_back({win32::textViewAt(u32(bytes, offsetof(sINTVARNODE, name))),
                          static_cast<WORD>(u32(bytes, offsetof(sINTVARNODE, useCount)))});
         node = u32(bytes, offsetof(sINTVARNODE, next));
     }

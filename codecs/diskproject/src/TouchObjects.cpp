@@ -9,6 +9,7 @@
 #include "sOBHDR.h"
 #include "sTOUCHARCHIVE.h"
 #include "sTOUCHREC.h"
+#include "win32/heaptext.h"
 
 namespace mprj {
 namespace {
@@ -567,7 +568,7 @@ public:
     }
 
 private:
-    void text(VADDR address) { out_.zeroText(textAt(address)); }
+    void text(VADDR address) { out_.zeroText(win32::textViewAt(address)); }
     void writeTexts(std::span<const WORD> at, std::span<const BYTE> source) {
         for (WORD offset : at) text(u32(source, offset));
     }

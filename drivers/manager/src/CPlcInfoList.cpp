@@ -3,13 +3,14 @@
 #include <string>
 
 #include "win32/path.h"
+#include "pavabout/CompanyKey.h"
 
 namespace {
 
 constexpr unsigned char kNetworkClientCode = 2;
 
 CString& applicationRegistryKey() {
-    static CString key("Quen\\");
+    static CString key(pavabout::kShippedCompanyKey);
     return key;
 }
 

@@ -13,6 +13,7 @@
 #include "win32/module.h"
 #include "win32/path.h"
 #include "win32/resources.h"
+#include "pavabout/CompanyKey.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ BOOL MECPlcDriver::LoadDriver(CPlcInfo* info) {
 }
 
 BOOL MECPlcDriver::LoadDriver(unsigned short projectCode) {
-    CPlcInfoList list("Quen\\");
+    CPlcInfoList list(pavabout::kShippedCompanyKey);
     list.InsertClientInfo(TRUE);
     list.Load(FALSE);
     CPlcInfo* info = projectCode <= 255 ? list.FindVersion(static_cast<unsigned char>(projectCode)) : nullptr;

@@ -8,6 +8,7 @@
 #include "win32/codepage.h"
 
 #include "win32/resources.h"
+#include "afx/SubString.h"
 
 namespace {
 
@@ -354,3 +355,19 @@ bool operator<=(const char* a, const CString& b) { return b.Compare(a) >= 0; }
 bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
 bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
 bool operator>=(const char* a, const CString& b) { return b.Compare(a) <= 0; }
+
+BOOL AfxExtractSubString(CString& part, const char* text, int index, char separator) {
+    // The text may be the part's own buffer: read it whole before the part changes.
+    const char* start = index >= 0 ? text : nullptr;
+    for (int i = 0; start != nullptr && i < index; ++i) {
+        start = std::strchr(start, separator);
+        if (start != nullptr) ++start;
+    }
+    if (start == nullptr) {
+        part.Empty();
+        return FALSE;
+    }
+    const char* end = std::strchr(start, separator);
+    part = end != nullptr ? CString(start, static_cast<int>(end - start)) : CString(start);
+    return TRUE;
+}

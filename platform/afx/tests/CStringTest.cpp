@@ -11,6 +11,7 @@
 
 #include "afx/CString.h"
 #include "afx/Exceptions.h"
+#include "afx/SubString.h"
 
 namespace {
 
@@ -229,6 +230,36 @@ TEST(CStringFormatTest, AppendFormatAddsToTheText) {
     std::string longText(1000, 'q');
     text.Format("%s!", longText.c_str());
     EXPECT_EQ(text.GetLength(), 1001);
+}
+
+TEST(CStringTest, ExtractSubStringTakesThePartAtItsIndex) {
+    const struct {
+        const char* text;
+        int index;
+        char separator;
+        BOOL found;
+        const char* part;
+    } rows[] = {
+        {"Pavimo\n\nProject\n*.ppr", 0, '\n', TRUE, "Pavimo"},
+        {"Pavimo\n\nProject\n*.ppr", 1, '\n', TRUE, ""},
+        {"Pavimo\n\nProject\n*.ppr", 3, '\n', TRUE, "*.ppr"},
+        {"Pavimo\n\nProject\n*.ppr", 4, '\n', FALSE, ""},
+        {"Open;Save As;Save uploaded", 2, ';', TRUE, "Save uploaded"},
+        {"Open;Save As", 1, '\n', FALSE, ""},
+        {"", 0, '\n', TRUE, ""},
+        {"a", -1, '\n', FALSE, ""},
+        {nullptr, 0, '\n', FALSE, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.text != nullptr ? row.text : "(null)") + " #" + std::to_string(row.index));
+        CString part = "left over";
+        EXPECT_EQ(AfxExtractSubString(part, row.text, row.index, row.separator), row.found);
+        EXPECT_EQ(part.str(), row.part);
+    }
+    // The part may be the text it is taken from.
+    CString strings = "first\nsecond";
+    EXPECT_TRUE(AfxExtractSubString(strings, strings, 1));
+    EXPECT_EQ(strings.str(), "second");
 }
 
 } // namespace

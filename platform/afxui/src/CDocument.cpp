@@ -18,6 +18,7 @@
 #include "win32/file.h"
 #include "win32/path.h"
 #include "win32/messagebox.h"
+#include "afx/SubString.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
@@ -37,18 +38,6 @@ namespace {
 CString fileNameOf(const CString& path) {
     const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
     return path.Mid(slash + 1);
-}
-
-// The part of a '\n'-separated text with the index, empty past the end.
-CString partOf(const CString& text, int index) {
-    int start = 0;
-    for (int i = 0; i < index; ++i) {
-        const int newline = text.Find('\n', start);
-        if (newline < 0) return CString();
-        start = newline + 1;
-    }
-    const int end = text.Find('\n', start);
-    return end < 0 ? text.Mid(start) : text.Mid(start, end - start);
 }
 
 int showMessage(LPCSTR text, UINT type) {
@@ -249,7 +238,7 @@ CMultiDocTemplate::~CMultiDocTemplate() {
 }
 
 BOOL CDocTemplate::GetDocString(CString& text, DocStringIndex index) const {
-    text = partOf(m_strDocStrings, index);
+    AfxExtractSubString(text, m_strDocStrings, index);
     return !text.IsEmpty();
 }
 

@@ -508,11 +508,13 @@ std::span<BYTE> resolve(VADDR address, std::size_t bytes) {
     return span;
 }
 
-std::string textAt(VADDR address) {
+std::string_view textViewAt(VADDR address) {
     const auto bytes = resolveAddress(address);
     const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    return std::string(begin, std::find(begin, begin + bytes.size(), '\0'));
+    return {begin, static_cast<std::size_t>(std::find(begin, begin + bytes.size(), '\0') - begin)};
 }
+
+std::string textAt(VADDR address) { return std::string(textViewAt(address)); }
 
 std::span<BYTE> resolveExactly(VADDR address, std::size_t bytes) {
     const auto span = resolveAddress(address);

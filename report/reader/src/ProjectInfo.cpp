@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "LibraryResources.h"
+#include "PanelBaudCode.h"
 #include "rpproject/resource.h"
 #include "rpproject/CProject.h"
 
@@ -11,13 +12,15 @@ using rpproject::resourceText;
 
 namespace {
 
-const char* const kBaudTexts[] = {"150 baud",  "300 baud",   "600 baud",   "1200 baud",  "2400 baud",
-                                  "4800 baud", "9600 baud",  "19200 baud", "38400 baud", "57600 baud"};
 const char* const kParityTexts[] = {"parity none", "parity odd", "parity even"};
 const char kUnknown[] = "Unknown";
 
 const char* tableText(const char* const* table, std::size_t size, unsigned index) {
     return index < size ? table[index] : kUnknown;
+}
+
+CString baudText(unsigned code) {
+    return code < kPanelBaudNames.size() ? CString(kPanelBaudNames[code]) + " baud" : CString(kUnknown);
 }
 
 CString enabledText(bool enabled) { return resourceText(enabled ? IDS_ENABLED : IDS_DISABLED); }
@@ -28,7 +31,7 @@ CString CProject::SerialPortText(unsigned baud, unsigned dataBits, unsigned pari
     static const char* const kDataBits[] = {"7 data bits", "8 data bits"};
     static const char* const kStopBits[] = {"1 stop bit", "2 stop bits"};
     CString text;
-    text.Format("%s, %s, %s, %s", tableText(kBaudTexts, std::size(kBaudTexts), baud),
+    text.Format("%s, %s, %s, %s", static_cast<const char*>(baudText(baud)),
                 tableText(kDataBits, std::size(kDataBits), dataBits), static_cast<const char*>(ParityText(parity)),
                 tableText(kStopBits, std::size(kStopBits), stopBits));
     return text;

@@ -25,6 +25,7 @@
 #include "win32ui/application.h"
 #include "win32ui/clipboard.h"
 #include "win32ui/messages.h"
+#include "pavabout/CompanyKey.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ CTagBenchApp*& currentApp() {
 }
 
 constexpr UINT kSplashMilliseconds = 2500;
-constexpr UINT kCompanyKeyString = 22409;
 constexpr DWORD kSharedAboutBox = 0x20;
 constexpr const char* kHelpContentsTopic = "Reference/Tools_Menu/Tag_Editor/Tools_Tag_Editor.htm";
 
@@ -98,12 +98,7 @@ BOOL CTagBenchApp::InitInstance() {
     }
     if (m_cmdInfo.m_bSplash && (m_dwFeatureMask & kSharedAboutBox) == 0) SECSplashWnd::Open(splashLook(), nullptr);
 
-    CString company = "Quen\\";
-    if (const HMODULE about = LoadLibrary("PavAbout.dll")) {
-        char key[260] = "";
-        if (LoadString(about, kCompanyKeyString, key, sizeof key) > 0) company = key;
-        FreeLibrary(about);
-    }
+    const CString company = pavabout::CompanyKey(pavabout::WithoutString::ShippedKey).c_str();
     SetRegistryKey(company.GetString());
     CPlcInfoList::SetApplicationRegistryKey(company);
     LoadStdProfileSettings(4);

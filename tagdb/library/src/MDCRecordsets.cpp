@@ -6,6 +6,21 @@ IMPLEMENT_DYNAMIC(MDCGroupsOfDictSet, CDaoRecordset)
 IMPLEMENT_DYNAMIC(MDCTagsOfGroupSet, CDaoRecordset)
 IMPLEMENT_DYNAMIC(MDCTagsOfDicSet, CDaoRecordset)
 
+namespace {
+
+// The columns of a tag row, as both tag queries give them.
+template <class TagSet>
+void exchangeTagRow(CDaoFieldExchange* fx, TagSet& set) {
+    fx->SetFieldType(CDaoFieldExchange::outputColumn);
+    DFX_Long(fx, "[GroupId]", set.m_GroupId, AFX_DAO_ENABLE_FIELD_CACHE);
+    DFX_Text(fx, "[Tag]", set.m_Tag, 255, AFX_DAO_ENABLE_FIELD_CACHE);
+    DFX_Text(fx, "[Logical_address]", set.m_Logical_address, 255, AFX_DAO_ENABLE_FIELD_CACHE);
+    DFX_Text(fx, "[Data_Format]", set.m_Data_Format, 255, AFX_DAO_ENABLE_FIELD_CACHE);
+    DFX_Text(fx, "[Comment]", set.m_Comment, 255, AFX_DAO_ENABLE_FIELD_CACHE);
+}
+
+}  // namespace
+
 MDCDicSet::MDCDicSet(CDaoDatabase* database) : CDaoRecordset(database) {
     m_nFields = 5;
     m_nParams = 2;
@@ -52,12 +67,7 @@ MDCTagsOfGroupSet::MDCTagsOfGroupSet(CDaoDatabase* database) : CDaoRecordset(dat
 CString MDCTagsOfGroupSet::GetDefaultSQL() { return "[TagsofGroupQuery]"; }
 
 void MDCTagsOfGroupSet::DoFieldExchange(CDaoFieldExchange* fx) {
-    fx->SetFieldType(CDaoFieldExchange::outputColumn);
-    DFX_Long(fx, "[GroupId]", m_GroupId, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Text(fx, "[Tag]", m_Tag, 255, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Text(fx, "[Logical_address]", m_Logical_address, 255, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Text(fx, "[Data_Format]", m_Data_Format, 255, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Text(fx, "[Comment]", m_Comment, 255, AFX_DAO_ENABLE_FIELD_CACHE);
+    exchangeTagRow(fx, *this);
     fx->SetFieldType(CDaoFieldExchange::param);
     DFX_Long(fx, "[GROUP IDENT]", m_GroupIdentParam);
 }
@@ -71,12 +81,7 @@ MDCTagsOfDicSet::MDCTagsOfDicSet(CDaoDatabase* database) : CDaoRecordset(databas
 CString MDCTagsOfDicSet::GetDefaultSQL() { return "[TagsOfDictQuery]"; }
 
 void MDCTagsOfDicSet::DoFieldExchange(CDaoFieldExchange* fx) {
-    fx->SetFieldType(CDaoFieldExchange::outputColumn);
-    DFX_Long(fx, "[GroupId]", m_GroupId, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Text(fx, "[Tag]", m_Tag, 255, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Text(fx, "[Logical_address]", m_Logical_address, 255, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Text(fx, "[Data_Format]", m_Data_Format, 255, AFX_DAO_ENABLE_FIELD_CACHE);
-    DFX_Text(fx, "[Comment]", m_Comment, 255, AFX_DAO_ENABLE_FIELD_CACHE);
+    exchangeTagRow(fx, *this);
     fx->SetFieldType(CDaoFieldExchange::param);
     DFX_Text(fx, "DictName", m_DictNameParam);
 }

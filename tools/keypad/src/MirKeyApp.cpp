@@ -13,6 +13,7 @@
 #include "win32ui/application.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/htmlhelp.h"
+#include "pavabout/CompanyKey.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +25,6 @@ namespace keypad {
 
 namespace {
 
-constexpr UINT kCompanyKeyString = 22409;
 constexpr DWORD kSharedAboutBox = 0x20;
 constexpr const char* kVersion = "1.07.00";
 constexpr UINT kRecentFirst = ID_FILE_MRU_FILE1;
@@ -269,13 +269,7 @@ BOOL CMirKeyApp::InitInstance() {
             m_dwFeatureFlags = static_cast<DWORD>(features());
         FreeLibrary(about);
     }
-    CString company = "Quen\\";
-    if (const HMODULE about = LoadLibrary("PavAbout.Dll")) {
-        char key[260] = "";
-        if (LoadString(about, kCompanyKeyString, key, sizeof key) > 0) company = key;
-        FreeLibrary(about);
-    }
-    SetRegistryKey(company.GetString());
+    SetRegistryKey(pavabout::CompanyKey(pavabout::WithoutString::ShippedKey).c_str());
     LoadStdProfileSettings(4);
 
     AddDocTemplate(new CMultiDocTemplate(IDR_KEYPADTYPE, RUNTIME_CLASS(CMirKeyDoc), RUNTIME_CLASS(CChildFrame),

@@ -28,6 +28,7 @@
 #include "win32ui/commctrl.h"
 #include "win32ui/controls.h"
 #include "win32ui/windows.h"
+#include "pavabout/CompanyKey.h"
 
 namespace keypad {
 
@@ -42,7 +43,6 @@ constexpr UINT kSelectFile = 61456;
 constexpr UINT kFirstFieldKind = 61471;
 constexpr const char* kFieldKinds[] = {"Decimal Numeric Field", "Hex Numeric Field", "ASCII", "Message"};
 constexpr int kFieldKindCount = 4;
-constexpr UINT kCompanyKeyString = 22409;
 constexpr const char* kFileTable = "SSFDCProps.bin";
 constexpr uint8_t kKeypadImageMark = 1;
 constexpr DWORD kPipeSize = 10000;
@@ -154,13 +154,7 @@ std::string FieldKindsText(std::span<const uint8_t> head) {
 }
 
 std::string ReadCardProgramPath() {
-    std::string company = "Quen\\";
-    if (const HMODULE about = LoadLibrary("PavAbout.Dll")) {
-        char key[260] = "";
-        LoadString(about, kCompanyKeyString, key, sizeof key);
-        if (key[0] != '\0') company = key;
-        FreeLibrary(about);
-    }
+    const std::string company = pavabout::CompanyKey(pavabout::WithoutString::ShippedKey);
     return sideprograms::SideProgramPath("Software\\" + company + "MirSSFDC", {"MirSSFDC"});
 }
 

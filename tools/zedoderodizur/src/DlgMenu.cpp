@@ -108,7 +108,7 @@ void CMirZedoDerodizurDlg::OnPlcDllDirectory() {
     const int plugins = countPlugins(folder);
     {
         CWaitCursor wait;
-        auto* list = new CPlcInfoList(loadText(IDS_COMPANY_KEY).GetString());
+        auto* list = new CPlcInfoList(loadText(IDS_EXCHANGER_COMPANY_KEY).GetString());
         list->SetDLLPath(CString(folder.c_str()));
         list->Load(TRUE);
         list->SaveToRegistry();

@@ -26,6 +26,7 @@
 #include "projecttext/PavFontDlg.h"
 #include "win32/ini.h"
 #include "win32/registry.h"
+#include "pavabout/CompanyKey.h"
 
 // "&Panel Font...\tCtrl+F" of every document kind's menu.
 #define ID_PANEL_FONT 32790
@@ -130,7 +131,7 @@ std::string CheckSwappedPair(const CSecProtocolData& second, WORD firstCode) {
 // the company key of the about-box library.
 BOOL InstallationKeyExists(const CPavimoApp* app, const char* name) {
     CString path = "Software\\";
-    path += app != nullptr ? app->GetCompanyKey() : CString("Quen\\");
+    path += app != nullptr ? app->GetCompanyKey() : CString(pavabout::kShippedCompanyKey);
     path += name;
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, path.GetString(), 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
@@ -339,7 +340,7 @@ namespace {
 // The machine key of a side program's installation.
 CString InstallationKey(const CPavimoApp* app, const char* keyName) {
     CString path = "Software\\";
-    path += app != nullptr ? app->GetCompanyKey() : CString("Quen\\");
+    path += app != nullptr ? app->GetCompanyKey() : CString(pavabout::kShippedCompanyKey);
     path += keyName;
     return path;
 }

@@ -12,33 +12,18 @@
 #include "kernel/objects/PanelWindow.h"
 #include "win32/file.h"
 #include "win32/path.h"
+#include "afx/SubString.h"
 
 IMPLEMENT_DYNAMIC(CPavDocManager, CDocManager)
 
 namespace {
 
-// Part `index` of a text split at '\n' (the document-string form).
-CString lineOf(const CString& text, int index) {
-    int start = 0;
-    for (int i = 0; i < index; ++i) {
-        const int newline = text.Find('\n', start);
-        if (newline < 0) return CString();
-        start = newline + 1;
-    }
-    const int end = text.Find('\n', start);
-    return end < 0 ? text.Mid(start) : text.Mid(start, end - start);
-}
-
-// Part `index` of a text split at ';'.
-CString partOf(const CString& text, int index) {
-    int start = 0;
-    for (int i = 0; i < index; ++i) {
-        const int semicolon = text.Find(';', start);
-        if (semicolon < 0) return CString();
-        start = semicolon + 1;
-    }
-    const int end = text.Find(';', start);
-    return end < 0 ? text.Mid(start) : text.Mid(start, end - start);
+// Part `index` of a text split at `separator`: '\n' for the document-string
+// form, ';' for the dialog titles.
+CString partOf(const CString& text, int index, char separator) {
+    CString part;
+    AfxExtractSubString(part, text, index, separator);
+    return part;
 }
 
 UINT kindOf(CDocTemplate* docTemplate) {
@@ -47,8 +32,8 @@ UINT kindOf(CDocTemplate* docTemplate) {
 }
 
 void appendFilter(CFileDialog& dialog, const CString& strings) {
-    const CString name = lineOf(strings, CDocTemplate::filterName);
-    const CString ext = lineOf(strings, CDocTemplate::filterExt);
+    const CString name = partOf(strings, CDocTemplate::filterName, '\n');
+    const CString ext = partOf(strings, CDocTemplate::filterExt, '\n');
     if (!name.IsEmpty() && !ext.IsEmpty()) dialog.m_filters.emplace_back(name, "*" + ext);
 }
 
@@ -120,7 +105,7 @@ BOOL CPavDocManager::DoPromptFileName(CString& fileName, UINT, DWORD flags, BOOL
     CString titles;
     titles.LoadString(IDS_FILE_DIALOG_TITLES);
     const BOOL uploaded = g_pTransferMgr != nullptr && g_pTransferMgr->m_bUploadedProject;
-    dialog.m_strTitle = partOf(titles, openFileDialog ? 0 : (uploaded ? 2 : 1));
+    dialog.m_strTitle = partOf(titles, openFileDialog ? 0 : (uploaded ? 2 : 1), ';');
 
     const int slash = std::max(fileName.ReverseFind('\\'), fileName.ReverseFind('/'));
     CString folder = slash < 0 ? CString() : fileName.Left(slash + 1);

@@ -45,6 +45,7 @@
 #include "win32/registry.h"
 #include "win32/resources.h"
 #include "win32ui/window.h"
+#include "pavabout/CompanyKey.h"
 
 namespace {
 
@@ -115,9 +116,7 @@ CPavimoApp::~CPavimoApp() {
 }
 
 CString CPavimoApp::GetCompanyKey() const {
-    CString company;
-    if (!LoadBrandString(IDS_COMPANY_KEY, company)) company = "Quen\\";
-    return company;
+    return pavabout::CompanyKey(pavabout::WithoutString::ShippedKey).c_str();
 }
 
 BOOL CPavimoApp::LoadBrandString(UINT id, CString& text) const {

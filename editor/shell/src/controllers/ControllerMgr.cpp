@@ -29,6 +29,7 @@
 #include "tagFIELDREC.h"
 #include "win32/ini.h"
 #include "win32/messagebox.h"
+#include "pavabout/CompanyKey.h"
 
 IMPLEMENT_DYNAMIC(CControllerMgr, CPavMgr)
 
@@ -158,7 +159,7 @@ private:
 
 CControllerMgr::CControllerMgr(CWnd* owner) : CPavMgr(owner) {
     const CPavimoApp* app = PavGetApp();
-    const CString company = app != nullptr ? app->GetCompanyKey() : CString("Quen\\");
+    const CString company = app != nullptr ? app->GetCompanyKey() : CString(pavabout::kShippedCompanyKey);
     m_pPlcInfoList = std::make_unique<CPlcInfoList>(company.GetString());
     const CString ini = MainIniFile();
     // A forced scan runs once: afterwards the registry list is read again.

@@ -19,6 +19,7 @@
 #include "win32/error.h"
 #include "win32/file.h"
 #include "win32/registry.h"
+#include "pavabout/CompanyKey.h"
 
 IMPLEMENT_DYNAMIC(COptionsMgr, CPavMgr)
 
@@ -166,7 +167,7 @@ public:
 private:
     // "Software\" + the application's registry key + "Pavimo\Options".
     static std::string keyPath() {
-        std::string company = "Quen\\";
+        std::string company = pavabout::kShippedCompanyKey;
         if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pszRegistryKey != nullptr && *app->m_pszRegistryKey)
             company = app->m_pszRegistryKey;
         if (company.back() != '\\') company += '\\';

@@ -97,84 +97,85 @@ std::string MpiText(UINT id) {
     return text;
 }
 
+// One direction of the switch: the mode the panel is in once switched, how
+// each route asks for it and the steps the dialog shows on the way.
+struct ModeSwitch {
+    BYTE mode;  // 0 configuration, 1 operation
+    DWORD (*askMpi)(DWORD timeout);
+    int (*askEthernet)();
+    DWORD ethernetPause;
+    // The transfer window follows the panel into operation.
+    bool tellTransferWindow;
+    UINT mpiAlready, mpiSwitched, mpiFailed;
+    UINT ethernetAlready, ethernetAsking, ethernetSwitched, ethernetFailed;
+};
+
+constexpr ModeSwitch kToConfiguration{
+    .mode = 0, .askMpi = MPI_SetConfig, .askEthernet = EthSetConfig, .ethernetPause = kConfigPause,
+    .tellTransferWindow = false, .mpiAlready = 10441, .mpiSwitched = 10445, .mpiFailed = 10446,
+    .ethernetAlready = 10316, .ethernetAsking = 10322, .ethernetSwitched = 10314, .ethernetFailed = 10311};
+constexpr ModeSwitch kToOperation{
+    .mode = 1, .askMpi = MPI_SetOper, .askEthernet = EthSetOper, .ethernetPause = kOperPause,
+    .tellTransferWindow = true, .mpiAlready = 10440, .mpiSwitched = 10444, .mpiFailed = 10442,
+    .ethernetAlready = 10317, .ethernetAsking = 10323, .ethernetSwitched = 10315, .ethernetFailed = 10313};
+
+void PostSwitched(const ModeSwitch& to, UINT id) {
+    PostStep(id);
+    if (to.tellTransferWindow) PostMessage(CurrentTransferState().transferWindow.load(), WM_COMMAND, id, 0);
+}
+
+void SwitchOverMpi(const ModeSwitch& to) {
+    if (MPI_OpenLink() != 0) return;
+    BYTE mode = 0;
+    bool stopped = false;
+    UINT id = to.mpiFailed;
+    if (MPI_GetMode(&mode, kMpiTimeout) == 0) {
+        if (mode == to.mode)
+            id = to.mpiAlready;
+        else if (Retry([&to] { return to.askMpi(kMpiTimeout) == 0; }, kConfigPause, stopped))
+            id = to.mpiSwitched;
+    }
+    MPI_CloseLink();
+    if (id == to.mpiSwitched)
+        PostSwitched(to, id);
+    else
+        PostStep(id);
+}
+
+void SwitchOverEthernet(const ModeSwitch& to) {
+    EthSetCommStatus(0);
+    BYTE mode = 0;
+    if (!ReadEthernetMode(mode)) {
+        if (!Stopped()) PostStep(10312);
+        return;
+    }
+    if (mode == to.mode) {
+        PostStep(to.ethernetAlready);
+        return;
+    }
+    PostStep(to.ethernetAsking);
+    bool stopped = false;
+    if (Retry([&to] { return to.askEthernet() == 0; }, to.ethernetPause, stopped))
+        PostSwitched(to, to.ethernetSwitched);
+    else if (!stopped)
+        PostStep(to.ethernetFailed);
+}
+
+DWORD RunModeSwitch(const ModeSwitch& to) {
+    if (CurrentLinkOptions().route == kRouteMpi)
+        SwitchOverMpi(to);
+    else
+        SwitchOverEthernet(to);
+    return 0;
+}
+
 }  // namespace
 
 HWND ModeSwitchWindow() { return ModeWindowHandle().load(); }
 
-DWORD SwitchToConfigThreadProc(LPVOID) {
-    if (CurrentLinkOptions().route == kRouteMpi) {
-        if (MPI_OpenLink() != 0) return 0;
-        BYTE mode = 0;
-        UINT id = 10446;
-        bool stopped = false;
-        if (MPI_GetMode(&mode, kMpiTimeout) == 0)
-            id = mode == 0 ? 10441 : Retry([] { return MPI_SetConfig(kMpiTimeout) == 0; }, kConfigPause, stopped)
-                                         ? 10445
-                                         : 10446;
-        MPI_CloseLink();
-        PostStep(id);
-        return 0;
-    }
-    EthSetCommStatus(0);
-    BYTE mode = 0;
-    if (!ReadEthernetMode(mode)) {
-        if (!Stopped()) PostStep(10312);
-        return 0;
-    }
-    if (mode == 0) {
-        PostStep(10316);
-        return 0;
-    }
-    PostStep(10322);
-    bool stopped = false;
-    if (Retry([] { return EthSetConfig() == 0; }, kConfigPause, stopped))
-        PostStep(10314);
-    else if (!stopped)
-        PostStep(10311);
-    return 0;
-}
+DWORD SwitchToConfigThreadProc(LPVOID) { return RunModeSwitch(kToConfiguration); }
 
-DWORD SwitchToOperThreadProc(LPVOID) {
-    const auto switched = [](UINT id) {
-        PostStep(id);
-        PostMessage(CurrentTransferState().transferWindow.load(), WM_COMMAND, id, 0);
-    };
-    if (CurrentLinkOptions().route == kRouteMpi) {
-        if (MPI_OpenLink() != 0) return 0;
-        BYTE mode = 0;
-        bool stopped = false;
-        if (MPI_GetMode(&mode, kMpiTimeout) != 0) {
-            PostStep(10442);
-        } else if (mode == 1) {
-            PostStep(10440);
-        } else if (Retry([] { return MPI_SetOper(kMpiTimeout) == 0; }, kConfigPause, stopped)) {
-            MPI_CloseLink();
-            switched(10444);
-            return 0;
-        } else {
-            PostStep(10442);
-        }
-        MPI_CloseLink();
-        return 0;
-    }
-    EthSetCommStatus(0);
-    BYTE mode = 0;
-    if (!ReadEthernetMode(mode)) {
-        if (!Stopped()) PostStep(10312);
-        return 0;
-    }
-    if (mode == 1) {
-        PostStep(10317);
-        return 0;
-    }
-    PostStep(10323);
-    bool stopped = false;
-    if (Retry([] { return EthSetOper() == 0; }, kOperPause, stopped))
-        switched(10315);
-    else if (!stopped)
-        PostStep(10313);
-    return 0;
-}
+DWORD SwitchToOperThreadProc(LPVOID) { return RunModeSwitch(kToOperation); }
 
 CEthCommStatusDlg::CEthCommStatusDlg(HWND parent) : parent_(parent) {}
 

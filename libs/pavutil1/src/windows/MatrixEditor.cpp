@@ -14,6 +14,7 @@
 #include "StringFolder.h"
 #include "ValueFolder.h"
 #include "pavutil1/resource.h"
+#include "win32/heaptext.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
@@ -340,11 +341,7 @@ std::vector<std::vector<std::string>> pastedValues(const std::string& text) {
 std::string clipboardText(HWND dialog) {
     if (!OpenClipboard(dialog)) return {};
     std::string text;
-    if (const HGLOBAL block = GetClipboardData(CF_TEXT)) {
-        const auto bytes = win32::resolve(block);
-        text.assign(reinterpret_cast<const char*>(bytes.data()),
-                    strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    }
+    if (const HGLOBAL block = GetClipboardData(CF_TEXT)) text = win32::textAt(block);
     CloseClipboard();
     return text;
 }

@@ -8,6 +8,7 @@
 #include "reporteditor/resource.h"
 #include "win32/module.h"
 #include "win32/resources.h"
+#include "pavabout/CompanyKey.h"
 
 CStoredSetting* g_pStoredSetting = nullptr;
 
@@ -85,15 +86,9 @@ namespace {
 constexpr LPCSTR kPrint = "CommonPrintDialogOptions";
 constexpr LPCSTR kView = "ViewAndPageLayout";
 constexpr LPCSTR kPreferences = "Preferences";
-constexpr UINT kMakerString = 22409;
 
 CString makerText(LPCSTR aboutLibrary) {
-    const HMODULE about = aboutLibrary ? LoadLibrary(aboutLibrary) : nullptr;
-    if (!about) return "Quen\\";
-    char buffer[260] = {};
-    LoadString(about, kMakerString, buffer, sizeof buffer);
-    FreeLibrary(about);
-    return buffer;
+    return pavabout::CompanyKey(pavabout::WithoutString::Empty, aboutLibrary).c_str();
 }
 
 }  // namespace

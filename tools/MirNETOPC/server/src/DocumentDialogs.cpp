@@ -2,6 +2,7 @@
 
 #include "opcserver/Doc.h"
 #include "opcserver/resource.h"
+#include "pavabout/CompanyKey.h"
 
 #include <opccore/SafeLock.h>
 
@@ -128,7 +129,7 @@ BOOL CDeviceDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     EnableOk(false);
-    m_pPlugins = std::make_unique<CPlcInfoList>("Quen\\");
+    m_pPlugins = std::make_unique<CPlcInfoList>(pavabout::kShippedCompanyKey);
     m_PluginList.SubclassDlgItem(IDC_PLUGIN_LIST, this);
     m_PluginList.ShowDProtocolControllers(true);
     m_PluginList.HideInternalControllers(false);

@@ -28,11 +28,11 @@
 #include "win32ui/application.h"
 #include "win32ui/messages.h"
 #include "win32ui/shellapi.h"
+#include "pavabout/CompanyKey.h"
 
 namespace {
 
 constexpr int kTimerSlots = 16;
-constexpr UINT kCompanyKeyString = 22409;
 constexpr int kAboutTextSize = 260;
 constexpr UINT kFirstProjectCommand = 32771;
 constexpr UINT kFirstTemplateCommand = 32790;
@@ -107,13 +107,7 @@ DWORD CReportPavimoApp::queryFeatureMask() const {
 }
 
 CString CReportPavimoApp::companyKey() const {
-    CString company = "Quen\\";
-    if (const HMODULE about = LoadLibrary(g_aboutLibrary.c_str())) {
-        char key[kAboutTextSize] = "";
-        if (LoadString(about, kCompanyKeyString, key, sizeof key) > 0) company = key;
-        FreeLibrary(about);
-    }
-    return company;
+    return pavabout::CompanyKey(pavabout::WithoutString::Empty, g_aboutLibrary.c_str()).c_str();
 }
 
 void CReportPavimoApp::prepareSplash() {
