@@ -204,8 +204,19 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     // built, whose TrueType texts are read by it, as it gave it to the new
     // project. The chunks lay the stored block over it again, so what the
     // project stored (colours, touch screen, model, firmware) stays as saved.
-    if (!reconciled.file.empty() && m_pMirakWindow)
-        m_pMirakWindow->GetPanelDisplayData()->ReadModelDescriptionFile(reconciled.file, firmware.version, FALSE);
+    // The project's panel setup takes the same file's feature switches
+    // (trends, instruments, touch objects, multi-language, ...): the ones the
+    // model fixes are set as the file says, the ones it offers as a choice
+    // keep what the project chose. A new project thus starts with what its
+    // model offers, as it would after choosing the model in Panel Setup; the
+    // chunks then give the display data the switches of the setup.
+    if (!reconciled.file.empty() && m_pMirakWindow) {
+        const model::CPanelFile file(reconciled.file);
+        m_pMirakWindow->GetPanelDisplayData()->ReadModelDescription(file, firmware.version, FALSE);
+        CTargetSetupData& setup = m_pChunks->chunks.targetSetup;
+        setup.SetRecordPointer(&project->targetSetup);
+        setup.ReadModelDescription(file, firmware.version, FALSE);
+    }
     // The key macros are read by the chunks: their table is cleaned and
     // fitted to the firmware first.
     CleanKeyMacroTable(*project);
