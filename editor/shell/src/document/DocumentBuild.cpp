@@ -232,6 +232,12 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
         text.LoadString(IDS_NO_FONT_INFORMATION);
         MessageBox(nullptr, text.GetString(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
     }
+    // The display takes the colours and drawing objects of the project's
+    // display type (the user's panel set over the shipped one) before the
+    // pages are built: new objects take their default colours from them and
+    // a saved character box its text colour, so a project saves the same
+    // whether or not Panel Setup ran before in this session.
+    if (m_pMirakWindow) m_pMirakWindow->ApplyDisplaySetup(true);
     // The large texts in a character panel's cells are blocks of its font's
     // glyphs, recognised only with its glyphs: that font is loaded before
     // the pages are built.
