@@ -208,14 +208,18 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     // (trends, instruments, touch objects, multi-language, ...): the ones the
     // model fixes are set as the file says, the ones it offers as a choice
     // keep what the project chose. A new project thus starts with what its
-    // model offers, as it would after choosing the model in Panel Setup; the
-    // chunks then give the display data the switches of the setup.
+    // model offers, as it would after choosing the model in Panel Setup, and
+    // an opened one has what its model fixes; the chunks then give the
+    // display data the switches of the setup. An image the panel ran keeps
+    // the features the panel reported for itself.
     if (!reconciled.file.empty() && m_pMirakWindow) {
         const model::CPanelFile file(reconciled.file);
         m_pMirakWindow->GetPanelDisplayData()->ReadModelDescription(file, firmware.version, FALSE);
-        CTargetSetupData& setup = m_pChunks->chunks.targetSetup;
-        setup.SetRecordPointer(&project->targetSetup);
-        setup.ReadModelDescription(file, firmware.version, FALSE);
+        if (!m_bBuildingPanelImage) {
+            CTargetSetupData& setup = m_pChunks->chunks.targetSetup;
+            setup.SetRecordPointer(&project->targetSetup);
+            setup.ReadModelDescription(file, firmware.version, FALSE);
+        }
     }
     // The key macros are read by the chunks: their table is cleaned and
     // fitted to the firmware first.
@@ -429,7 +433,9 @@ void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {
 
 BOOL CPavimoDoc::BuildFromRomImage() {
     if (m_pProject == nullptr) m_pProject = g_pProject;
+    m_bBuildingPanelImage = TRUE;
     BuildFromImage(g_pProject, FALSE);
+    m_bBuildingPanelImage = FALSE;
     LoadObjectLinks();
     if (m_pChunks && g_pProject != nullptr) m_pChunks->LoadMessageFieldTable(*g_pProject);
     return TRUE;
