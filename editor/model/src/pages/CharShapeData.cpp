@@ -340,13 +340,17 @@ BOOL CCharShapeData::AdaptToPanelModel(model::PavimoDocServices* document, const
     const BYTE newKind = record_.head.paletteKind;
     if (newKind == oldKind) return TRUE;
     const model::PanelPalette& palette = model::CurrentPanelPalette();
+    // The third colour is what the image keeps of the first (the saved box
+    // carries its background there and reads it back from there): it
+    // follows the first, so that the box saved after the change is the box
+    // opened again.
     if (oldKind == model::kPaletteMonochrome || newKind == model::kPaletteMonochrome) {
         // An index of two colours means nothing among many, and back.
-        record_.head.colour1 = static_cast<BYTE>(palette.DefaultBackgroundIndex());
+        record_.head.colour1 = record_.head.colour3 = static_cast<BYTE>(palette.DefaultBackgroundIndex());
         record_.head.colour2 = static_cast<BYTE>(palette.DefaultForegroundIndex());
         return TRUE;
     }
-    for (BYTE* colour : {&record_.head.colour1, &record_.head.colour2}) {
+    for (BYTE* colour : {&record_.head.colour1, &record_.head.colour2, &record_.head.colour3}) {
         const int converted = palette.GetPaletteIndex(palette.GetPaletteColor(*colour, oldKind), newKind);
         if (converted >= 0) *colour = static_cast<BYTE>(converted);
     }

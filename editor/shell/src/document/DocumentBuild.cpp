@@ -204,8 +204,23 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     // built, whose TrueType texts are read by it, as it gave it to the new
     // project. The chunks lay the stored block over it again, so what the
     // project stored (colours, touch screen, model, firmware) stays as saved.
-    if (!reconciled.file.empty() && m_pMirakWindow)
-        m_pMirakWindow->GetPanelDisplayData()->ReadModelDescriptionFile(reconciled.file, firmware.version, FALSE);
+    // The project's panel setup takes the same file's feature switches
+    // (trends, instruments, touch objects, multi-language, ...): the ones the
+    // model fixes are set as the file says, the ones it offers as a choice
+    // keep what the project chose. A new project thus starts with what its
+    // model offers, as it would after choosing the model in Panel Setup, and
+    // an opened one has what its model fixes; the chunks then give the
+    // display data the switches of the setup. An image the panel ran keeps
+    // the features the panel reported for itself.
+    if (!reconciled.file.empty() && m_pMirakWindow) {
+        const model::CPanelFile file(reconciled.file);
+        m_pMirakWindow->GetPanelDisplayData()->ReadModelDescription(file, firmware.version, FALSE);
+        if (!m_bBuildingPanelImage) {
+            CTargetSetupData& setup = m_pChunks->chunks.targetSetup;
+            setup.SetRecordPointer(&project->targetSetup);
+            setup.ReadModelDescription(file, firmware.version, FALSE);
+        }
+    }
     // The key macros are read by the chunks: their table is cleaned and
     // fitted to the firmware first.
     CleanKeyMacroTable(*project);
@@ -221,6 +236,12 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
         text.LoadString(IDS_NO_FONT_INFORMATION);
         MessageBox(nullptr, text.GetString(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
     }
+    // The display takes the colours and drawing objects of the project's
+    // display type (the user's panel set over the shipped one) before the
+    // pages are built: new objects take their default colours from them and
+    // a saved character box its text colour, so a project saves the same
+    // whether or not Panel Setup ran before in this session.
+    if (m_pMirakWindow) m_pMirakWindow->ApplyDisplaySetup(true);
     // The large texts in a character panel's cells are blocks of its font's
     // glyphs, recognised only with its glyphs: that font is loaded before
     // the pages are built.
@@ -412,7 +433,9 @@ void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {
 
 BOOL CPavimoDoc::BuildFromRomImage() {
     if (m_pProject == nullptr) m_pProject = g_pProject;
+    m_bBuildingPanelImage = TRUE;
     BuildFromImage(g_pProject, FALSE);
+    m_bBuildingPanelImage = FALSE;
     LoadObjectLinks();
     if (m_pChunks && g_pProject != nullptr) m_pChunks->LoadMessageFieldTable(*g_pProject);
     return TRUE;

@@ -363,6 +363,9 @@ protected:
     std::unique_ptr<CMirakWindow> m_pMirakWindow;
     // Set while a project of the older generation is imported.
     BOOL m_bImporting = FALSE;
+    // Set while an image the panel ran (a ROM file, an upload) is built: its
+    // panel setup keeps the features the panel reported.
+    BOOL m_bBuildingPanelImage = FALSE;
     BOOL m_bImageExport = FALSE;
     // The stored planes carry the panel's large-text and touch-area marks.
     BOOL m_bTextMarks = FALSE;
