@@ -103,6 +103,31 @@ foreach(entry IN LISTS PAV_DESKTOP_PROGRAMS)
   install(FILES ${CMAKE_SOURCE_DIR}/share/applications/pavimo-${lower}.desktop DESTINATION share/applications)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/share/mime/pavimo.xml DESTINATION share/mime/packages)
+# The desktop knows the file types and their programs only from the caches of
+# the prefix they are installed into. A package (DESTDIR given) leaves that to
+# its system's triggers; installed straight into a prefix, the install
+# updates both caches there itself (scripts/install-deps brings the tools).
+install(CODE [[
+  if("$ENV{DESTDIR}" STREQUAL "")
+    foreach(cache "update-mime-database|share/mime" "update-desktop-database|share/applications")
+      string(REPLACE "|" ";" cache "${cache}")
+      list(GET cache 0 tool)
+      list(GET cache 1 folder)
+      find_program(PAV_CACHE_TOOL_${tool} ${tool})
+      if(NOT PAV_CACHE_TOOL_${tool})
+        message(WARNING "${tool} is missing (scripts/install-deps installs it): the desktop will not know "
+                        "the suite's file types until it is run on ${CMAKE_INSTALL_PREFIX}/${folder}")
+        continue()
+      endif()
+      message(STATUS "Updating: ${CMAKE_INSTALL_PREFIX}/${folder}")
+      execute_process(COMMAND ${PAV_CACHE_TOOL_${tool}} ${CMAKE_INSTALL_PREFIX}/${folder}
+                      RESULT_VARIABLE updated ERROR_VARIABLE said)
+      if(NOT updated EQUAL 0)
+        message(FATAL_ERROR "${tool} ${CMAKE_INSTALL_PREFIX}/${folder} failed: ${said}")
+      endif()
+    endforeach()
+  endif()
+]])
 
 # The desktop's own judges of the entries and the file types (scripts/install-deps
 # installs them); the tag database's sample is the shipped template.

@@ -178,6 +178,16 @@ void CShellTree::LoadTree(const CString& path) {
     if (const HTREEITEM root = InsertPidlItem(path, TVI_ROOT)) Expand(root, TVE_EXPAND);
 }
 
+void CShellTree::AddRootFolder(const CString& path) {
+    const HTREEITEM selected = GetSelectedItem();
+    ShellItemData* data = CreatePidlData(path);
+    if (data == nullptr) return;
+    CString text;
+    GetName(data->relative, text);
+    InsertEntry(data, text, true, TVI_ROOT, TVI_LAST);
+    if (selected != nullptr) SelectItem(selected);
+}
+
 // The image list is the system's, taken for the root that holds the drives.
 void CShellTree::EnableImages() {
     SHFILEINFO info{};

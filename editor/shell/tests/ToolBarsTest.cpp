@@ -13,6 +13,7 @@
 #include "shell/bars/PavToolBar.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/StripPictures.h"
+#include "win32/user_settings.h"
 #include "win32ui/application.h"
 #include "win32ui/htmlhelp.h"
 #include "shell/bars/PavimoStatusBar.h"
@@ -303,8 +304,11 @@ TEST_F(WorkspaceAndToolsTest, TheWorkspaceDocksLeftWithTheProjectTabActiveAndTog
     EXPECT_EQ(tabs.GetActiveTab(), 2);
     EXPECT_EQ(tabs.GetActiveWnd(), workspace->GetProjectTree());
     EXPECT_EQ(workspace->GetProjectTree()->GetDlgCtrlID(), 3183);
-    EXPECT_TRUE(workspace->GetGraphicsCatalogue()->GetFolder().Right(8) == CString("Symbols\\"));
-    EXPECT_TRUE(workspace->GetStockObjects()->GetFolder().Right(14) == CString("Stock Objects\\"));
+    // New catalogues are the user's: made in the user's counterparts of the program folder's two folders.
+    EXPECT_STREQ(workspace->GetGraphicsCatalogue()->GetFolder().GetString(),
+                 (win32::userDataFolder() + "/Symbols/").c_str());
+    EXPECT_STREQ(workspace->GetStockObjects()->GetFolder().GetString(),
+                 (win32::userDataFolder() + "/Stock Objects/").c_str());
 
     // The model's notifications reach the tree unchanged.
     struct Notification : MvcCommand {

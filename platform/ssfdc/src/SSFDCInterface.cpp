@@ -126,16 +126,24 @@ bool programPage(CSSFDCInterface& programmer, unsigned page, unsigned offset, co
         return false;
     }
     if (length > image->geometry().pageBytes() - std::min(offset, image->geometry().pageBytes())) return false;
+    // Each write tells its own failure: an earlier refusal of the host is no reason now.
+    programmer.m_errorState = CSSFDCInterface::errorNone;
     if (writeFails(*image, page)) {
         if (page >= image->geometry().pages()) return false;
         programmer.m_status.lastOperationStatus = 1;
         return true;
     }
-    if (!image->program(page, offset, data, length)) return false;
+    if (!image->program(page, offset, data, length)) {
+        programmer.m_errorState = CSSFDCInterface::errorHostFile;
+        return false;
+    }
     programmer.m_status.lastOperationStatus = 0;
     if (check) {
         std::vector<BYTE> readBack(length);
-        if (!image->read(page, offset, readBack.data(), length)) return false;
+        if (!image->read(page, offset, readBack.data(), length)) {
+            programmer.m_errorState = CSSFDCInterface::errorHostFile;
+            return false;
+        }
         if (std::memcmp(readBack.data(), data, length) != 0) programmer.m_status.lastOperationStatus = 1;
     }
     return true;
@@ -160,7 +168,11 @@ bool CSSFDCInterface::writePageRedt(unsigned page, const BYTE* buffer, unsigned 
     // block can be told apart later; only its data refuses writes.
     const bool failedBlock = simulated_bad_blocks.count(page / type.pagesPerBlock) != 0;
     if (failedBlock && ssfdc::simulationState().failingWritePages.count(page) == 0) {
-        if (length > type.spareBytesPerPage || !image->program(page, type.bytesPerPage, buffer, length)) return false;
+        if (length > type.spareBytesPerPage) return false;
+        if (!image->program(page, type.bytesPerPage, buffer, length)) {
+            m_errorState = errorHostFile;
+            return false;
+        }
         m_status.lastOperationStatus = 0;
         return true;
     }
@@ -180,8 +192,13 @@ bool CSSFDCInterface::deleteBlock(unsigned page, bool& bad) {
         return false;
     }
     const unsigned block = page / image->geometry().type->pagesPerBlock;
-    if (!image->erase(block)) {
+    if (block >= image->geometry().type->numberOfBlocks) {
         m_errorState = errorEraseFailed;
+        return false;
+    }
+    m_errorState = errorNone;
+    if (!image->erase(block)) {
+        m_errorState = errorHostFile;
         return false;
     }
     bad = simulated_bad_blocks.count(block) != 0;

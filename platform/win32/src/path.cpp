@@ -281,7 +281,11 @@ std::string userFontsFolder()
     return joinPath(userDataFolder(), "fonts");
 }
 
-std::string userCopyOf(const std::string& shippedPath)
+namespace {
+
+// The same relative name under the user's folder for a path of the program
+// folder; "" for a path elsewhere (or the program folder itself).
+std::string underUserFolder(const std::string& shippedPath, const std::string& userFolder)
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -289,7 +293,23 @@ std::string userCopyOf(const std::string& shippedPath)
     const fs::path relative = file.lexically_relative(fs::path(programFolder()).lexically_normal());
     if (error || relative.empty() || *relative.begin() == ".." || relative == ".")
         return {};
-    return (fs::path(userSettingsFolder()) / relative).string();
+    return (fs::path(userFolder) / relative).string();
+}
+
+} // namespace
+
+std::string userCopyOf(const std::string& shippedPath)
+{
+    return underUserFolder(shippedPath, userSettingsFolder());
+}
+
+std::string userDataCopyOf(const std::string& shippedPath)
+{
+    // A folder is often named with its separator at the end, in either form.
+    std::string path = toNativeSeparators(shippedPath);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return underUserFolder(path, userDataFolder());
 }
 
 std::string userFileToRead(const std::string& shippedPath)

@@ -69,7 +69,8 @@ void CSSFDCFileCluster::Store() {
             std::fill(buffer.begin(), buffer.end(), 0xFF);
         }
         bool bad = false;
-        m_device.deleteBlock(firstPage, bad);
+        if (!m_device.deleteBlock(firstPage, bad) && m_device.m_errorState == CSSFDCInterface::errorHostFile)
+            ThrowSSFDC(SSFDC_WRITE_PROBLEM);
         for (const Piece& piece : m_pieces)
             for (const Part& part : piece.parts)
                 if (part.block == block && part.length != 0)
@@ -79,6 +80,8 @@ void CSSFDCFileCluster::Store() {
                                                     status.bytesPerPage, false) &&
                                  (m_device.m_status.lastOperationStatus & 1) == 0;
             if (!written) {
+                // The host refusing the card image's file is no bad block.
+                if (m_device.m_errorState == CSSFDCInterface::errorHostFile) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
                 if (verbose) std::printf("CSSFDCFileCluster::Store failed at block %ld. Retrying...\n", long(block));
                 throw FileClusterBadBlock{block};
             }

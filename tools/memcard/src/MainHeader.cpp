@@ -91,6 +91,8 @@ unsigned CSSFDCMainHeader::TakeFreeBlock(unsigned from) {
         if (freeCounter(block) != bytesPerBlock()) continue;
         bool bad = false;
         if (m_device.deleteBlock(block * status.pagesPerBlock, bad) && !bad) return block;
+        // The host refusing the card image's file is no bad block.
+        if (m_device.m_errorState == CSSFDCInterface::errorHostFile) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
         markBad(block);
     }
     ThrowSSFDC(SSFDC_NO_FREE_SPACE);
@@ -110,6 +112,7 @@ unsigned CSSFDCMainHeader::TakeFreeRun(unsigned from, DWORD size) {
         for (block = first; block < first + count; ++block) {
             bool bad = false;
             if (!m_device.deleteBlock(block * status.pagesPerBlock, bad) || bad) {
+                if (!bad && m_device.m_errorState == CSSFDCInterface::errorHostFile) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
                 markBad(block);
                 break;
             }

@@ -40,6 +40,24 @@ void openDiskFile(CFile& file, const CString& name, UINT flags) {
     if (!file.Open(name, flags | CFile::typeBinary, &error)) throw new CSSFDCLibException(&error);
 }
 
+namespace {
+
+// The file error's own cause for the reason the platform gave, so that the
+// message says what went wrong (a full disk, a refused folder).
+int fileErrorCause(DWORD reason) {
+    switch (reason) {
+    case ERROR_DISK_FULL: return CFileException::diskFull;
+    case ERROR_ACCESS_DENIED: return CFileException::accessDenied;
+    case ERROR_FILE_NOT_FOUND: return CFileException::fileNotFound;
+    case ERROR_PATH_NOT_FOUND: return CFileException::badPath;
+    case ERROR_SHARING_VIOLATION: return CFileException::sharingViolation;
+    case ERROR_TOO_MANY_OPEN_FILES: return CFileException::tooManyOpenFiles;
+    default: return CFileException::generic;
+    }
+}
+
+}  // namespace
+
 UploadFile::UploadFile(const CString& name) : m_name(name) {}
 
 void UploadFile::keep() {
@@ -47,7 +65,8 @@ void UploadFile::keep() {
     const std::unique_ptr<BYTE, decltype(&std::free)> bytes(m_file.Detach(), &std::free);
     if (!win32::replaceFileContents(m_name.GetString(),
                                     {reinterpret_cast<const char*>(bytes.get()), length})) {
-        CFileException error(CFileException::generic, LONG(::GetLastError()), m_name.GetString());
+        const DWORD reason = ::GetLastError();
+        CFileException error(fileErrorCause(reason), LONG(reason), m_name.GetString());
         throw new CSSFDCLibException(&error);
     }
 }

@@ -87,7 +87,7 @@ bool CSSFDCFile::Store(CSSFDCAddr& address, int mode, int retryMode, bool fill) 
         }
         if (!written) {
             if (retryMode == 2) throw DoContinuousRetry{block};
-            if (retryMode == 0 || m_device.m_errorState == 5) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
+            if (retryMode == 0 || m_device.m_errorState == CSSFDCInterface::errorHostFile) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
             if (verbose) std::printf("CSSFDCFile::Store failed at block %ld. Retrying...\n", long(block));
             m_header->markBad(block);
             const unsigned replacement = m_header->TakeFreeBlock(block + 1);

@@ -9,6 +9,7 @@
 #include "RomImage.h"
 #include "memcard/FatCard.h"
 #include "testsupport/CutWrite.h"
+#include "testsupport/FileSizeLimit.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -532,6 +533,51 @@ TEST_F(ProjectImages, RefusedRomFilesLeaveThePreviousProjectAndALargeOneReplaces
             EXPECT_EQ(card_.IsCardFilesOK(), 1);
         }
     }
+}
+
+
+// A card image the host cannot write (here a file-size limit, its signal
+// ignored) is no card with bad blocks: the download fails with the write
+// problem and the image keeps its block marks. An upload onto a disk that is
+// full says why the disk file failed.
+TEST_F(ProjectImages, AHostThatRefusesTheCardImageMarksNoBlockBad) {
+    insertFormattedRawCard(1);
+    const auto file = writeRom(romimage::build(RomLayout{}));
+    const std::uintmax_t blockFileBytes = std::filesystem::file_size(image_) / card_.m_status.numberOfBlocks;
+    struct Case {
+        const char* what;
+        std::uintmax_t room;  // bytes of the card image the host lets be written
+    };
+    card_.DownloadROMFile(path(file));
+    const unsigned lastUsed = *usedBlocks().rbegin();
+    for (const Case c : {Case{"only the header's block", blockFileBytes}, Case{"the first blocks", 3 * blockFileBytes},
+                         Case{"all but the last block", lastUsed * blockFileBytes}}) {
+        SCOPED_TRACE(c.what);
+        card_.Format(false);
+        DWORD code = SSFDC_OK;
+        {
+            testsupport::FileSizeLimit limit(c.room);
+            ASSERT_TRUE(limit.active());
+            code = cardError([&] { card_.DownloadROMFile(path(file)); });
+        }
+        EXPECT_EQ(code, DWORD(SSFDC_WRITE_PROBLEM));
+        EXPECT_EQ(badBlocks(), std::vector<unsigned>{});
+        // With room again, the same card takes the project.
+        EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(file)); }), DWORD(SSFDC_OK));
+    }
+    CString message;
+    {
+        testsupport::FileSizeLimit limit(512);
+        ASSERT_TRUE(limit.active());
+        try {
+            card_.UploadROMFile(path(folder_.path() / "out.rom"));
+        } catch (CSSFDCLibException* failure) {
+            message = failure->m_message;
+            delete failure;
+        }
+    }
+    EXPECT_STREQ(message.GetString(),
+                 ("Disk file IO system error: " + (folder_.path() / "out.rom").string() + ": the disk is full.").c_str());
 }
 
 }  // namespace

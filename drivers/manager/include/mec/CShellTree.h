@@ -39,6 +39,9 @@ public:
     void LoadTree();
     void LoadTree(int specialFolder);
     void LoadTree(const CString& path);
+    // A second root after the first (the user's own folder beside a shipped
+    // one); the selection stays. Nothing for a folder that is not there.
+    void AddRootFolder(const CString& path);
     void SetFilterExt(const CString& patterns);
     const CString& GetFilterExt() const { return m_filter; }
     BOOL FilterFileType(const CString& name) const;

@@ -29,6 +29,7 @@
 #include "touchobjects/TCPageIds.h"
 #include "win32/memory.h"
 #include "win32/path.h"
+#include "win32/user_settings.h"
 #include "win32ui/commctrl.h"
 
 using namespace touch;
@@ -73,6 +74,9 @@ BOOL CTCMeterBkgdPpg::OnInitDialog() {
         m_pTree->SetFilterExt("*.bmp");
         const CString root = CString(win32::programFolder().c_str()) + "\\" + OwnString(IDS_TC_SYMBOLS_FOLDER);
         m_pTree->LoadTree(root);
+        // The user's pictures, kept beside the shipped ones, are offered too.
+        if (const std::string users = win32::userDataCopyOf(root.GetString()); !users.empty())
+            m_pTree->AddRootFolder(users.c_str());
         const CString meters = root + OwnString(IDS_TC_METERS_FOLDER) + "\\";
         if (HTREEITEM folder = m_pTree->FindFolder(meters, m_pTree->GetRootItem())) {
             m_pTree->Expand(folder, TVE_EXPAND);

@@ -46,6 +46,8 @@
 #include "touchobjects/TCPps.h"
 #include "touchobjects/MeterInstrumentOb.h"
 #include "touchobjects/TCMeterBkgdPpg.h"
+#include "win32/user_settings.h"
+#include "mec/CFileListTree.h"
 #include "touchobjects/TCMeterLayoutPpg.h"
 #include "touchobjects/TCMeterPages.h"
 #include "touchobjects/TimeBoxOb.h"
@@ -1618,6 +1620,28 @@ TEST_F(MeterSheetTest, TheLayoutPagesPickersOfferThePanelsColours) {
         }, IDCANCEL);
         EXPECT_EQ(offered, c.colours);
     }
+}
+
+// The picture tree of the background page lists the user's own "Symbols"
+// (kept in the user's data folder) after the program folder's.
+TEST_F(MeterSheetTest, TheBackgroundTreeListsTheUsersSymbolsBesideTheShippedOnes) {
+    const std::filesystem::path users = std::filesystem::path(win32::userDataFolder()) / "Symbols";
+    std::filesystem::create_directories(users);
+    std::vector<std::string> roots;
+    RunMeter([&](win32::DialogPilot&, CTCPps& pps) {
+        pps.SetActivePage(5);
+        auto* page = dynamic_cast<CTCMeterBkgdPpg*>(pps.GetActivePage());
+        ASSERT_NE(page, nullptr);
+        CFileListTree* tree = page->GetTree();
+        for (HTREEITEM root = tree->GetRootItem(); root != nullptr; root = tree->GetNextSiblingItem(root)) {
+            CString path;
+            tree->GetItemPath(root, path);
+            roots.push_back(path.GetString());
+        }
+    }, IDCANCEL);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(roots[0]).filename(), "Symbols");
+    EXPECT_EQ(roots[1], users.string());
 }
 
 TEST_F(MeterSheetTest, TheBackgroundPageTakesAPictureAndLetsItGo) {

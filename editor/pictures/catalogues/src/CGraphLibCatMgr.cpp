@@ -1,6 +1,7 @@
 #include "catalogues/CGraphLibCatMgr.h"
 
 #include <cstring>
+#include <vector>
 
 #include "afxui/CFileDialog.h"
 #include "catalogues/CGraphLibCatWnd.h"
@@ -10,6 +11,7 @@
 #include "catalogues/resource.h"
 #include "win32/file.h"
 #include "win32/memory.h"
+#include "win32/user_settings.h"
 #include "win32ui/clipboard.h"
 
 namespace {
@@ -126,16 +128,24 @@ BOOL CGraphLibCatMgr::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CGraphLibCatMgr::LoadCatalogueFolder(LPCSTR folder) {
-    m_strFolder = folder;
+    const CString shipped = folder;
+    // A folder of the program folder is only read once the suite is installed:
+    // the user's catalogues live in the user's counterpart of it, are listed
+    // after the shipped ones, and new ones are made there.
+    const std::string users = win32::userDataCopyOf(shipped.GetString());
+    m_strFolder = users.empty() ? shipped : CString((users + "/").c_str());
     if (auto* window = dynamic_cast<CPavCatWnd*>(m_pCatWnd)) window->SetFolder(m_strFolder);
     ResetCatalogueList();
     BOOL found = FALSE;
-    WIN32_FIND_DATA entry{};
-    const HANDLE search = ::FindFirstFile((m_strFolder + "*.pca").GetString(), &entry);
-    if (search != INVALID_HANDLE_VALUE) {
+    std::vector<CString> folders{shipped};
+    if (m_strFolder != shipped) folders.push_back(m_strFolder);
+    for (const CString& listed : folders) {
+        WIN32_FIND_DATA entry{};
+        const HANDLE search = ::FindFirstFile((listed + "*.pca").GetString(), &entry);
+        if (search == INVALID_HANDLE_VALUE) continue;
         do {
             auto* catalogue = new CCatalogue;
-            catalogue->m_strPath = m_strFolder + entry.cFileName;
+            catalogue->m_strPath = listed + entry.cFileName;
             catalogue->m_strTitle = baseNameOf(entry.cFileName);
             if (!found) RemoveNewCatalogues();
             AppendCatalogue(catalogue);

@@ -84,9 +84,11 @@ BOOL CGraphLibCatWnd::DoPasteItem(COleDataObject* data, int index) {
     object->SetIcon(picture, nullptr, m_pManager->GetAttributes().m_nIconSize);
     object->CopyGlobalData(CF_DIB, dib, "bmp");
     GlobalFree(dib);
-    InsertAndSave(object, index, true);
+    BeginCommand();
+    // A catalogue that cannot be stored keeps nothing: the paste did not happen.
+    const BOOL kept = InsertAndSave(object, index, true);
     Invalidate();
-    return TRUE;
+    return kept;
 }
 
 BOOL CGraphLibCatWnd::ImportFile(const CString& path) {
@@ -117,6 +119,7 @@ BOOL CGraphLibCatWnd::Import() {
                        kPictureFileFilter, this);
     dialog.m_strInitialDir = m_strFolder;
     if (dialog.DoModal() != IDOK) return FALSE;
+    BeginCommand();
     for (const CString& path : dialog.GetPathNames()) ImportFile(path);
     Invalidate();
     return TRUE;

@@ -1,10 +1,16 @@
 #include "catalogues/CPavCatWnd.h"
 
+#include <cerrno>
+#include <filesystem>
+
+#include "afx/Exceptions.h"
+
 #include "afxui/CFileDialog.h"
 #include "catalogues/CGraphLibCatMgr.h"
 #include "catalogues/CatalogueString.h"
 #include "catalogues/resource.h"
 #include "win32/file.h"
+#include "win32/path.h"
 #include "win32ui/clipboard.h"
 #include "win32/messagebox.h"
 
@@ -24,6 +30,9 @@ int CPavCatWnd::AskNewCatalogueFile(CCatalogue* catalogue) {
     const CString filter = CatalogueString(IDS_CATALOG_FILTER_NAME) + "|" + CatalogueString(IDS_CATALOG_FILTER_PATTERN) + "||";
     CFileDialog dialog(FALSE, CatalogueString(IDS_CATALOG_EXTENSION).GetString(), nullptr,
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.GetString(), this);
+    // The dialog opens in the folder where the catalogue will live, which may not be there yet.
+    std::error_code ignored;
+    std::filesystem::create_directories(win32::resolvePath(m_strFolder.GetString()), ignored);
     dialog.m_strInitialDir = m_strFolder;
     if (dialog.DoModal() != IDOK) return -1;
     const CString path = dialog.GetPathName();
@@ -57,8 +66,18 @@ BOOL CPavCatWnd::InsertAndSave(CCatalogueOb* object, int index, bool undoPoint) 
     if (undoPoint) m_pManager->PrepareForUndo();
     const int at = (index < 0 || index > catalogue->GetSize()) ? catalogue->GetSize() : index;
     catalogue->InsertAt(at, object);
+    errno = 0;
     if (m_pManager->Save(-1) < 0) {
+        const int cause = errno;
         m_pManager->Undo();
+        // The object is gone again: the user is told that it was not kept, once
+        // for a command however many objects it brought.
+        if (!m_bSaveRefusalTold) {
+            m_bSaveRefusalTold = true;
+            CFileException refused(cause != 0 ? CFileException::OsErrorToException(cause) : CFileException::generic, cause,
+                                   catalogue->m_strPath.GetString());
+            refused.ReportError();
+        }
         return FALSE;
     }
     RecalcRows();

@@ -186,9 +186,11 @@ BOOL CStockObjCatWnd::DoPasteItem(COleDataObject* data, int index) {
         delete entry;
         return FALSE;
     }
-    InsertAndSave(entry, index, true);
+    BeginCommand();
+    // A catalogue that cannot be stored keeps nothing: the paste did not happen.
+    const BOOL kept = InsertAndSave(entry, index, true);
     Invalidate();
-    return TRUE;
+    return kept;
 }
 
 BOOL CStockObjCatWnd::ImportFile(const CString& path) {
@@ -227,6 +229,7 @@ BOOL CStockObjCatWnd::Import() {
                        kStockObjectFilter, this);
     dialog.m_strInitialDir = m_strFolder;
     if (dialog.DoModal() != IDOK) return FALSE;
+    BeginCommand();
     // A file that is refused is reported and the next one follows.
     BOOL any = FALSE;
     for (const CString& path : dialog.GetPathNames()) any = ImportFile(path) || any;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "CatalogueTestSupport.h"
 #include "catalogues/CGraphLibCatWnd.h"
@@ -12,6 +13,8 @@
 #include "testsupport/FileDialogAnswer.h"
 #include "testsupport/TempFolder.h"
 #include "win32/clipformat.h"
+#include "win32/path.h"
+#include "win32/user_settings.h"
 
 namespace {
 
@@ -180,6 +183,61 @@ TEST_F(CatalogueListTest, APasteIntoANeverStoredCatalogueFirstAsksForItsFile) {
     ASSERT_EQ(reread.GetSize(), 1);
     EXPECT_STREQ(reread.GetAt(0)->GetLabel().GetString(), "Bitmap");
     EXPECT_EQ(manager.GetCatWnd()->GetSelected(), 0);
+}
+
+
+// The program folder's catalogue folders are only read once the suite is
+// installed: each manager lists the user's catalogues of the same folder name
+// beside the shipped ones, and a new catalogue is named and stored there.
+TEST(UsersCatalogues, AreListedBesideTheShippedOnesAndNewOnesAreMadeThere) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* folder;
+        bool stock;
+    };
+    for (const Case c : {Case{"Symbols", false}, Case{"Stock Objects", true}}) {
+        SCOPED_TRACE(c.folder);
+        const fs::path shipped = fs::path(win32::programFolder()) / c.folder;
+        const fs::path users = fs::path(win32::userDataFolder()) / c.folder;
+        fs::create_directories(shipped);
+        writeCatalogue(shipped / "shipped.pca", 1);
+        writeCatalogue(users / "mine.pca", 2);
+        const auto shippedBefore = std::distance(fs::recursive_directory_iterator(shipped), {});
+
+        std::unique_ptr<CGraphLibCatMgr> manager(c.stock ? new CStockObjCatMgr : new CGraphLibCatMgr);
+        ASSERT_TRUE(manager->Create("", WS_VISIBLE, CRect(0, 0, 200, 300), nullptr, 28611));
+        // As the workspace names it: the program folder, the folder's name and a backslash.
+        manager->LoadCatalogueFolder((win32::programFolder() + "/" + c.folder + "\\").c_str());
+        std::vector<std::string> titles;
+        for (int i = 0; i < manager->GetCatCount(); ++i) titles.push_back(manager->GetCatTitle(i).GetString());
+        EXPECT_EQ(titles, (std::vector<std::string>{"shipped", "mine"}));
+
+        CString initialFolder, proposedName = "unset";
+        const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+            initialFolder = dialog.m_strInitialDir;
+            proposedName = dialog.m_strFileName;
+            dialog.m_strFileName = (users / "pumps.pca").string().c_str();
+            return IDOK;
+        });
+        fs::remove_all(users);  // a first catalogue of the user's: the folder is made
+        EXPECT_TRUE(manager->NewCatalogue());
+        AfxSetFileDialogPresenter(previous);
+        EXPECT_EQ(fs::path(initialFolder.GetString()), users / "");
+        EXPECT_TRUE(fs::is_directory(users));
+        EXPECT_STREQ(proposedName.GetString(), "");
+        EXPECT_STREQ(manager->GetActiveCatalogue()->m_strPath.GetString(), (users / "pumps.pca").string().c_str());
+        // A catalogue the next start lists again.
+        ASSERT_EQ(manager->Save(-1), 0);
+        manager->LoadCatalogueFolder((win32::programFolder() + "/" + c.folder + "\\").c_str());
+        titles.clear();
+        for (int i = 0; i < manager->GetCatCount(); ++i) titles.push_back(manager->GetCatTitle(i).GetString());
+        EXPECT_EQ(titles, (std::vector<std::string>{"shipped", "pumps"}));
+        EXPECT_EQ(std::distance(fs::recursive_directory_iterator(shipped), {}), shippedBefore)
+            << "the program folder's catalogues were written";
+        manager->DestroyWindow();
+        fs::remove(shipped / "shipped.pca");
+        fs::remove_all(shipped / "shipped");
+    }
 }
 
 }  // namespace

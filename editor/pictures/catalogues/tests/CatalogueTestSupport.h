@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,11 @@ inline void writeCatalogue(const std::filesystem::path& path, int count) {
         catalogue.InsertAt(i - 1, object);
     }
     catalogue.Save();
+}
+
+inline std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline std::vector<BYTE> bytesOf(HGLOBAL block) {

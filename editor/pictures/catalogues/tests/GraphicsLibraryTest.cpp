@@ -274,4 +274,40 @@ TEST_F(GraphicsLibraryTest, TheMenuOfAnObjectDeletesIt) {
     EXPECT_EQ(reread.GetSize(), 0);
 }
 
+
+// A catalogue that cannot be stored keeps nothing of a paste or an import, and
+// the user is told so once per command, however many objects it brought.
+TEST_F(GraphicsLibraryTest, ARefusedStoreIsUndoneAndToldOnce) {
+    const auto file = folder.path() / "symbols.pca";
+    const std::string before = cattest::fileText(file);
+    // Its data folder cannot be made: a file holds the name.
+    std::filesystem::remove_all(folder.path() / "symbols");
+    folder.write("symbols", "in the way");
+    COleDataObject data = cattest::dataWith(CF_DIB, cattest::solidDib(12, 6, 0x0000FF));
+    EXPECT_FALSE(window()->DoPasteItem(&data, 0));
+    EXPECT_EQ(catalogue()->GetSize(), 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("symbols.pca"), std::string::npos) << boxes.shown()[0].text;
+
+    boxes.clear();
+    imaging::Picture picture;
+    picture.image = QImage(6, 4, QImage::Format_RGB32);
+    picture.image.fill(0x112233);
+    picture.bits = 24;
+    std::vector<std::string> chosen;
+    for (const char* name : {"Pump.png", "Tank.png"}) {
+        chosen.push_back((folder.path() / name).string());
+        ASSERT_TRUE(picture.image.save(QString::fromStdString(chosen.back())));
+    }
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        dialog.SetChosenPaths(chosen);
+        return IDOK;
+    });
+    window()->Import();
+    AfxSetFileDialogPresenter(previous);
+    EXPECT_EQ(catalogue()->GetSize(), 0);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(cattest::fileText(file), before) << "the stored catalogue changed";
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/path.h"
+#include "win32/user_settings.h"
 #include "win32/resources.h"
 #include "win32ui/clipboard.h"
 #include "win32ui/commctrl.h"
@@ -308,6 +309,12 @@ void CGraphLibDlg::CreateTabs() {
     m_pLibraryTree->PlugInTo(this);
     m_pLibraryTree->SetFilterExt(filter);
     m_pLibraryTree->LoadTree(LibraryFolder());
+    // The user's pictures beside the shipped ones: the shipped folder is only read once installed.
+    if (const std::string users = win32::userDataCopyOf(LibraryFolder().GetString()); !users.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(users, ignored);
+        m_pLibraryTree->AddRootFolder(users.c_str());
+    }
     m_pTabWnd->AddTab(m_pLibraryTree, ModuleString(IDS_GRAPHLIB_LIBRARY).GetString());
 
     m_pDiskTree = new CFileListTree;

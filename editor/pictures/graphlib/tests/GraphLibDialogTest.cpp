@@ -26,6 +26,8 @@
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
+#include "win32/path.h"
+#include "win32/user_settings.h"
 #include "win32ui/application.h"
 #include "win32ui/clipboard.h"
 #include "win32ui/commctrl.h"
@@ -391,6 +393,31 @@ HBITMAP ItemBitmap(HMENU menu, int position) {
     info.cbSize = sizeof info;
     info.fMask = MIIM_BITMAP;
     return GetMenuItemInfo(menu, static_cast<UINT>(position), TRUE, &info) ? info.hbmpItem : nullptr;
+}
+
+
+// The library tab of the program folder's "Symbols" lists the user's own
+// "Symbols" as a second root: the shipped one is only read once installed,
+// so what the user keeps goes there, and the selection stays on the first.
+TEST_F(GraphLibDialogTest, TheLibraryListsTheUsersSymbolsBesideTheShippedOnes) {
+    CGraphLibDlg::SetLibraryBase(win32::programFolder().c_str());
+    const std::filesystem::path users = std::filesystem::path(win32::userDataFolder()) / "Symbols";
+    std::filesystem::remove_all(users);
+    CGraphLibDlg dialog(&project, &panel);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        CFileListTree* tree = DialogOf(pilot).GetLibraryTree();
+        std::vector<std::string> roots;
+        for (HTREEITEM root = tree->GetRootItem(); root != nullptr; root = tree->GetNextSiblingItem(root)) {
+            CString path;
+            tree->GetItemPath(root, path);
+            roots.push_back(path.GetString());
+        }
+        EXPECT_EQ(roots, (std::vector<std::string>{win32::programFolder() + "/Symbols", users.string()}));
+        EXPECT_EQ(tree->GetSelectedItem(), tree->GetRootItem());
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(std::filesystem::is_directory(users));
 }
 
 }  // namespace

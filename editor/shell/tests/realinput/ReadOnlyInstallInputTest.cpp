@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -112,6 +113,64 @@ TEST(InstalledSuite, HoldsStrippedProgramsAndNoBuildTools) {
     for (const char* tool : {"MakePanelFont", "ReportTableTool", "mdb_make_database"}) {
         EXPECT_FALSE(fs::exists(usr / "lib/pavimo" / tool)) << tool;
         EXPECT_FALSE(fs::exists(usr / "bin" / tool)) << tool;
+    }
+}
+
+// What a command printed on its standard output.
+std::string outputOf(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+        ::pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+// `make install` into a prefix (no DESTDIR: no package's triggers follow) leaves
+// the desktop knowing each file type and its program: asked of that prefix's
+// own caches alone, with a fresh home and the prefix's programs first on PATH.
+TEST(InstalledSuite, AnInstallIntoAPrefixTellsTheDesktopItsFileTypesAndTheirPrograms) {
+    testsupport::TempFolder root;
+    const fs::path prefix = root.path() / "prefix";
+    const fs::path log = root.path() / "install.log";
+    const std::string install = "env -u DESTDIR " + quoted(PAV_CMAKE_COMMAND) + " --install " + quoted(PAV_BUILD_DIR) +
+                                " --prefix " + quoted(prefix.string()) + " >" + quoted(log.string()) + " 2>&1";
+    ASSERT_EQ(exitStatus(std::system(install.c_str())), 0) << bytesOf(log);
+    for (const char* folder : {"home", "data", "config", "etc"}) fs::create_directories(root.path() / folder);
+    const std::string environment =
+        "env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID HOME=" +
+        quoted((root.path() / "home").string()) + " XDG_DATA_HOME=" + quoted((root.path() / "data").string()) +
+        " XDG_CONFIG_HOME=" + quoted((root.path() / "config").string()) +
+        " XDG_CONFIG_DIRS=" + quoted((root.path() / "etc").string()) +
+        " XDG_DATA_DIRS=" + quoted((prefix / "share").string()) + " PATH=" + quoted((prefix / "bin").string()) +
+        ":\"$PATH\" ";
+    const fs::path samples = root.path() / "samples";
+    fs::create_directories(samples);
+    struct Case {
+        fs::path file;  // a name alone is made in the samples folder
+        const char* type;
+        const char* program;
+    };
+    const Case cases[] = {
+        {"Demo.ppr", "application/x-pavimo-project", "pavimo-pavimo.desktop"},
+        {"DEMO.MPR", "application/x-pavimo-project-data", "pavimo-pavimo.desktop"},
+        {"first.tpl", "application/x-pavimo-report-template", "pavimo-reportpavimo.desktop"},
+        {"Keys.kbd", "application/x-pavimo-keypad", "pavimo-keypadpavimo.desktop"},
+        {prefix / "lib/pavimo/temp2000.mdb", "application/x-pavimo-tag-database", "pavimo-tagbnch.desktop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const fs::path file = c.file.is_absolute() ? c.file : samples / c.file;
+        if (!c.file.is_absolute()) std::ofstream(file, std::ios::binary) << std::string("\x01\x02\x03\x04\x00", 5);
+        const std::string told = outputOf(environment + "gio info -a standard::content-type " + quoted(file.string()));
+        EXPECT_NE(told.find(std::string("standard::content-type: ") + c.type), std::string::npos) << told;
+        EXPECT_EQ(outputOf(environment + "xdg-mime query default " + c.type), c.program);
+        // The desktop-entry cache, which the desktops that do not read every entry themselves ask.
+        EXPECT_NE(bytesOf(prefix / "share/applications/mimeinfo.cache").find(std::string("\n") + c.type + "=" + c.program),
+                  std::string::npos);
     }
 }
 
@@ -245,6 +304,61 @@ TEST_F(ReadOnlyInstall, WhatTheProgramsWriteReachesTheUsersFolders) {
             EXPECT_TRUE(display.waitForNoWindow("^Triggers$", 30s));
         }
         close(display, project, pavimo);
+    }
+    {
+        SCOPED_TRACE("a graphics catalogue made in the editor is the user's data, listed at the next start");
+        const fs::path users = fs::path(win32::userDataFolder()) / "Symbols";
+        const fs::path catalogue = users / "mine.pca";
+        fs::remove_all(users);
+        const fs::path picture = home() / "pump.bmp";
+        fs::copy_file(folder() / "Symbols/lamp.bmp", picture, fs::copy_options::overwrite_existing);
+        const fs::path projects = root_.path() / "catalogue projects";
+        fs::create_directories(projects);
+        {
+            realinput::Display display;
+            realinput::Program pavimo = startReadOnly(display, "Pavimo");
+            const realinput::Window project = pavimoinput::newProject(display, projects);
+            ASSERT_NE(project, 0u) << "the new project did not open";
+            display.click(project, 49, 59);  // the workspace's Graphics tab
+            // The empty catalogue's menu, Import...: a new catalogue is named first.
+            display.click(project, 120, 380, 3);
+            display.click(project, 172, 502);
+            ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != project; }, 30s))
+                << "no file dialog";
+            display.screenshot("catalogue-named");
+            // It opens in the user's folder with no name: a name alone is enough.
+            display.type("mine");
+            display.key("Return");
+            answerFileDialog(display, project, picture);
+            EXPECT_TRUE(realinput::Display::waitUntil([&] { return fs::is_regular_file(catalogue); }, 30s))
+                << "no catalogue in " << users;
+            display.screenshot("catalogue-imported");
+            // The project itself is saved where the user put it.
+            display.activate(project);
+            display.key("ctrl+s");
+            const auto saved = [&] {
+                for (const auto& entry : fs::recursive_directory_iterator(projects))
+                    if (entry.path().extension() == ".ppr") return true;
+                return false;
+            };
+            EXPECT_TRUE(realinput::Display::waitUntil(saved, 30s)) << "no project saved under " << projects;
+            close(display, project, pavimo);
+        }
+        EXPECT_TRUE(fs::is_regular_file(users / "mine/1.bmp")) << "the picture is not kept with the catalogue";
+        // The next start lists it and opens it: an import goes straight into it.
+        realinput::Display display;
+        realinput::Program pavimo = startReadOnly(display, "Pavimo");
+        const realinput::Window main = display.waitForWindow("^Pavimo$", 60s);
+        ASSERT_NE(main, 0u);
+        display.activate(main);
+        display.click(main, 49, 59);
+        display.screenshot("catalogue-listed");
+        display.click(main, 120, 380, 3);
+        display.click(main, 172, 502);
+        answerFileDialog(display, main, picture);
+        EXPECT_TRUE(realinput::Display::waitUntil([&] { return fs::is_regular_file(users / "mine/2.bmp"); }, 30s))
+            << "the catalogue of the last start is not the one open";
+        close(display, main, pavimo);
     }
     {
         SCOPED_TRACE("a font saved as in GlyphBench goes to the user's fonts folder");

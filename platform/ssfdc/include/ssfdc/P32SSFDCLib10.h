@@ -73,6 +73,9 @@ public:
         errorEraseFailed = 2,
         errorNotReachable = 3,
         errorUnknownType = 4,
+        // The host refused the card image's file (a file-size limit, a full
+        // disk, an I/O error): no fault of the card, so no block is to blame.
+        errorHostFile = 5,
     };
 
     // Type 0 takes the card as it is; another type must be a known type number.

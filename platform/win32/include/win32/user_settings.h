@@ -32,6 +32,12 @@ PLATFORM_WIN32_EXPORT std::string userFontsFolder();
 // The user copy of a file of the program folder (a native path); "" for a file elsewhere.
 PLATFORM_WIN32_EXPORT std::string userCopyOf(const std::string& shippedPath);
 
+// The user's own counterpart of a folder or file of the program folder that
+// holds what the user makes (the graphics catalogues' "Symbols", say): the same
+// relative name under userDataFolder(); "" for a path elsewhere. The shipped one
+// is only read; what the user makes goes here and is listed beside it.
+PLATFORM_WIN32_EXPORT std::string userDataCopyOf(const std::string& shippedPath);
+
 // A file of the program folder taken whole rather than key by key: it is read from the
 // user copy when that exists, else from the shipped file, and written to the user copy,
 // whose folder is made first. A file elsewhere is itself both ways.

@@ -26,8 +26,11 @@ protected:
     // file when it has none. FALSE when the user cancels.
     BOOL EnsureCatalogueFile();
     // Inserts the object (taken over) at the index and stores the catalogue:
-    // a failed store is undone. With undoPoint the state before is kept first.
+    // a failed store is undone and told (once until BeginCommand). With
+    // undoPoint the state before is kept first.
     BOOL InsertAndSave(CCatalogueOb* object, int index, bool undoPoint);
+    // A paste or an import starts: its first refused store will be told.
+    void BeginCommand() { m_bSaveRefusalTold = false; }
     // Copies the selected object's data file to a path the user chooses,
     // never over an existing file.
     BOOL ExportSelected(LPCSTR defaultExtension, LPCSTR filter);
@@ -36,4 +39,5 @@ protected:
     static void ShowMessage(UINT id);
 
     CString m_strFolder;
+    bool m_bSaveRefusalTold = false;
 };
