@@ -23,7 +23,7 @@ int CPavCatWnd::AskNewCatalogueFile(CCatalogue* catalogue) {
     if (!catalogue) return -1;
     const CString filter = CatalogueString(IDS_CATALOG_FILTER_NAME) + "|" + CatalogueString(IDS_CATALOG_FILTER_PATTERN) + "||";
     CFileDialog dialog(FALSE, CatalogueString(IDS_CATALOG_EXTENSION).GetString(), nullptr,
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.GetString(), this);
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN, filter.GetString(), this);
     dialog.m_strInitialDir = m_strFolder;
     if (dialog.DoModal() != IDOK) return -1;
     const CString path = dialog.GetPathName();
