@@ -2,7 +2,8 @@
 // from the Add menu by keyboard, the window manager closes the program, and
 // the mode is kept in the machine's settings on the way out; a name typed
 // into Save As gets the configuration files' extension; Export CSV and
-// Reexport CSV write the new file their dialog was given.
+// Reexport CSV write the new file their dialog was given; Help > Contents
+// says in a box that the help file is not there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -261,6 +262,26 @@ TEST(OpcRealInput, ExportCsvWritesTheNewFileItsDialogWasGiven) {
         closeProgram(display, main, server);
         ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
     }
+}
+
+// No help file is shipped: Help > Contents shows the help viewer's box about
+// the missing file, which Return closes, and the server goes on.
+TEST(OpcRealInput, HelpContentsSaysTheHelpFileIsMissing) {
+    realinput::Display display;
+    realinput::Program server = display.start("MirNETOPC");
+    const realinput::Window main = display.waitForWindow("^MirNETOPC - Untitled$");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    display.key("alt+h");
+    display.key("c");
+    const realinput::Window box = display.waitForWindow("^HTML Help$", 30s);
+    display.screenshot("help-contents-missing");
+    ASSERT_NE(box, 0u) << "Help > Contents showed no box";
+    display.key("Return");
+    EXPECT_TRUE(realinput::Display::waitUntil([&] { return display.findWindows("^HTML Help$").empty(); }, 30s));
+    EXPECT_TRUE(server.running());
+    closeProgram(display, main, server);
+    ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
 }
 
 }  // namespace
