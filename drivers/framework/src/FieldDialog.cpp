@@ -24,6 +24,7 @@
 #include "win32/messagebox.h"
 #include "win32/resources.h"
 #include "win32ui/controls.h"
+#include "win32ui/htmlhelp.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"
 
@@ -349,11 +350,13 @@ void onCommand(HWND dialog, _tagDEFIELD& context, int id, LPARAM control, int co
         return;
     case kHelp: {
         char help[260] = {};
-        // No help viewer is part of this system: a missing help file beeps as before.
+        // The help file is found along the path; one that is nowhere is
+        // named to the user by the help call, instead of a bare beep.
         if (!GetHelpFileName(PluginModule(), help, sizeof help)) {
             std::strcpy(help, "MPLC.HLP");
-            if (!FindFile(help, sizeof help, nullptr)) MessageBeep(0);
+            FindFile(help, sizeof help, nullptr);
         }
+        WinHelp(dialog, help, HELP_CONTEXT, 115);
         return;
     }
     default:

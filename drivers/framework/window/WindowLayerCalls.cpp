@@ -17,6 +17,7 @@
 #include "win32ui/commdlg.h"
 #include "win32ui/dialog.h"
 #include "win32ui/gdi.h"
+#include "win32ui/htmlhelp.h"
 #include "win32ui/layer_module.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"
@@ -57,6 +58,7 @@ Function boundWindowCall(const char* name) {
 // The file dialogs.
 PLC_WINDOW_CALL(BOOL, GetOpenFileName, (LPOPENFILENAME choice), (choice))
 PLC_WINDOW_CALL(BOOL, GetSaveFileName, (LPOPENFILENAME choice), (choice))
+PLC_WINDOW_CALL(BOOL, WinHelp, (HWND caller, LPCSTR file, UINT command, ULONG_PTR data), (caller, file, command, data))
 
 // Dialogs and their items.
 PLC_WINDOW_CALL(INT_PTR, DialogBoxParam,

@@ -732,9 +732,6 @@ void CStringExpImp::StepProgress() {
 
 namespace {
 
-// The save dialog's flag that refuses read-only files; the layer names
-// only the flags its other callers use.
-constexpr DWORD kNoReadOnlyReturn = 0x00008000;
 const char kCsvFilter[] = "CSV file (*.csv)|*.csv|All Files (*.*)|*.*||";
 
 // The project file's name without folder and extension.
@@ -751,7 +748,7 @@ std::string ProjectTitle(PageCmdHost* document) {
 void CStringExpImp::Export() {
     m_pDoc->CommitPendingEdits();
     CFileDialogUC dialog(FALSE, "csv", ProjectTitle(m_pDoc).c_str(),
-                         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | kNoReadOnlyReturn, kCsvFilter);
+                         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOREADONLYRETURN, kCsvFilter);
     if (dialog.DoModal() != IDOK) return;
     CWaitCursor wait;
     if (CWinApp* app = AfxGetApp()) app->WriteProfileString("Options", "sEncodingType", dialog.IsUnicode() ? "Unicode" : "ANSI");

@@ -31,7 +31,9 @@ INT_PTR showQtDialog(CFileDialog& dialog) {
     }
     const auto chosen = win32::ShowQtFileDialog(request, dialog.m_strInitialDir.GetString());
     if (!chosen) return IDCANCEL;
-    dialog.m_strFileName = chosen->c_str();
+    dialog.m_strFileName = chosen->path.c_str();
+    dialog.m_nFilterIndex = static_cast<int>(chosen->filterIndex);
+    dialog.m_dwFlags = chosen->readOnly ? (dialog.m_dwFlags | OFN_READONLY) : (dialog.m_dwFlags & ~DWORD{OFN_READONLY});
     return IDOK;
 }
 

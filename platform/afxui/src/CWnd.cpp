@@ -7,7 +7,10 @@
 
 #include "afxui/CCmdUI.h"
 #include "afxui/CWinApp.h"
+#include "win32/module.h"
+#include "win32/path.h"
 #include "win32ui/application.h"
+#include "win32ui/htmlhelp.h"
 #include "win32ui/menus.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -224,7 +227,18 @@ void CWnd::PreSubclassWindow() {}
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
-void CWnd::WinHelp(DWORD_PTR, UINT) {}
+// The application's help file, or the one the class library names after the
+// program; there is no help viewer, so a missing file is said in a box.
+void CWnd::WinHelp(DWORD_PTR data, UINT command) {
+    const CWinApp* app = AfxGetApp();
+    std::string file = app && !app->m_strHelpFilePath.IsEmpty() ? std::string(app->m_strHelpFilePath.GetString()) : std::string();
+    if (file.empty()) {
+        char program[260] = {};
+        ::GetModuleFileName(nullptr, program, sizeof program);
+        file = win32::joinPath(win32::programFolder(), win32::fileNameOf(program) + ".HLP");
+    }
+    ::WinHelp(m_hWnd, file.c_str(), command, data);
+}
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
                     UINT id, LPVOID param) {

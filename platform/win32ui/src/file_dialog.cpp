@@ -2,14 +2,21 @@
 #include "win32ui/commdlg.h"
 #include "win32ui/filedialog_qt.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QStringList>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string_view>
 
 #include "dialog_placement.h"
+#include "win32/messagebox.h"
 #include "win32ui/application.h"
 
 namespace win32 {
@@ -80,9 +87,17 @@ BOOL chooseFile(LPOPENFILENAME choice, bool open) {
         std::lock_guard lock(chooserMutex);
         chooser = chooserSlot();
     }
-    const std::optional<std::string> chosen = chooser ? chooser(request) : ShowQtFileDialog(request, std::string());
-    if (!chosen || chosen->size() >= choice->nMaxFile) return FALSE;
-    std::memcpy(choice->lpstrFile, chosen->c_str(), chosen->size() + 1);
+    std::optional<FileDialogChoice> chosen;
+    if (chooser) {
+        if (auto path = chooser(request))
+            chosen = FileDialogChoice{*path, request.filterIndex, (request.flags & OFN_READONLY) != 0};
+    } else {
+        chosen = ShowQtFileDialog(request, std::string());
+    }
+    if (!chosen || chosen->path.size() >= choice->nMaxFile) return FALSE;
+    std::memcpy(choice->lpstrFile, chosen->path.c_str(), chosen->path.size() + 1);
+    choice->nFilterIndex = chosen->filterIndex;
+    choice->Flags = chosen->readOnly ? (choice->Flags | OFN_READONLY) : (choice->Flags & ~DWORD{OFN_READONLY});
     return TRUE;
 }
 
@@ -100,12 +115,113 @@ std::vector<std::string> QtNameFilters(const FileDialogRequest& request) {
     return filters;
 }
 
-std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, const std::string& folder) {
+namespace {
+
+std::string local(const QString& text) { return std::string(text.toLocal8Bit().constData()); }
+
+bool writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+// Qt's file dialog, answering a typed name as the Windows dialog does by the
+// caller's flags before it lets the dialog close. Qt's own checks (its
+// existing-file mode, its overwrite question) are left off: they would ask
+// for what the flags do not.
+class FlagFileDialog : public QFileDialog {
+public:
+    FlagFileDialog(const FileDialogRequest& request, const QString& folder)
+        : QFileDialog(widgetOfWindow(request.owner), qt(request.title), folder), request_(request) {
+        // Only the toolkit's own dialog lets the flags be answered before it closes.
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        setOption(QFileDialog::DontConfirmOverwrite, true);
+        setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        if (request.open && (request.flags & OFN_HIDEREADONLY) == 0) {
+            readOnly_ = new QCheckBox(QStringLiteral("Open as &read-only"), this);
+            readOnly_->setObjectName(QStringLiteral("readOnlyBox"));
+            readOnly_->setChecked((request.flags & OFN_READONLY) != 0);
+            if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+                grid->addWidget(readOnly_, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+
+    bool readOnly() const { return readOnly_ ? readOnly_->isChecked() : (request_.flags & OFN_READONLY) != 0; }
+
+protected:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // A folder or ".." opens in the dialog, as Qt does it.
+        if (files.isEmpty() || QFileInfo(files.front()).isDir() || (edit && edit->text() == QStringLiteral("..")))
+            return QFileDialog::accept();
+        if (takes(QFileInfo(files.front()))) QFileDialog::accept();
+    }
+
+private:
+    int say(const QString& text, UINT type) const {
+        return MessageBox(request_.owner, local(text).c_str(), local(windowTitle()).c_str(), type);
+    }
+
+    // Whether the typed name may be returned; every refusal says why and
+    // leaves the dialog open for another name.
+    bool takes(const QFileInfo& file) const {
+        const DWORD flags = request_.flags;
+        const QString folder = file.absolutePath();
+        const bool folderThere = QFileInfo(folder).isDir();
+        if (!folderThere && (flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) != 0) {
+            say(QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.").arg(folder), MB_OK | MB_ICONWARNING);
+            return false;
+        }
+        if (!file.exists()) {
+            if (request_.open && (flags & OFN_FILEMUSTEXIST) != 0) {
+                say(QStringLiteral("%1\nFile not found.\nCheck the file name and try again.").arg(file.fileName()),
+                    MB_OK | MB_ICONWARNING);
+                return false;
+            }
+            // A save dialog tries the new file where it is to be made.
+            const bool testCreate = !request_.open && (flags & OFN_NOTESTFILECREATE) == 0;
+            if (testCreate && !folderThere) {
+                say(QStringLiteral("%1\nPath does not exist.\nCheck the path and try again.").arg(folder), MB_OK | MB_ICONWARNING);
+                return false;
+            }
+            if (folderThere && (testCreate || (flags & OFN_NOREADONLYRETURN) != 0) && !writable(folder)) {
+                say(QStringLiteral("%1\nThe file cannot be created: the folder is write-protected.\n"
+                                   "Try again with a different folder.")
+                        .arg(file.absoluteFilePath()),
+                    MB_OK | MB_ICONWARNING);
+                return false;
+            }
+            if ((flags & OFN_CREATEPROMPT) != 0)
+                return say(QStringLiteral("%1\nThis file does not exist.\nDo you want to create it?").arg(file.fileName()),
+                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+            return true;
+        }
+        if ((flags & OFN_NOREADONLYRETURN) != 0 && (!writable(file.absoluteFilePath()) || !writable(folder))) {
+            say(QStringLiteral("%1\nThis file is set to read-only or its folder is write-protected.\n"
+                               "Try again with a different file name.")
+                    .arg(file.fileName()),
+                MB_OK | MB_ICONWARNING);
+            return false;
+        }
+        if (!request_.open && (flags & OFN_OVERWRITEPROMPT) != 0)
+            return say(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+        return true;
+    }
+
+    FileDialogRequest request_;
+    QCheckBox* readOnly_ = nullptr;
+};
+
+// The 1-based place of the filter shown when the dialog closed.
+DWORD chosenFilter(const QFileDialog& box) {
+    const int at = box.nameFilters().indexOf(box.selectedNameFilter());
+    return at < 0 ? 0 : static_cast<DWORD>(at + 1);
+}
+
+}  // namespace
+
+std::optional<FileDialogChoice> ShowQtFileDialog(const FileDialogRequest& request, const std::string& folder) {
     ensureGuiApplication();
-    QFileDialog box(widgetOfWindow(request.owner), qt(request.title), qt(folder));
-    box.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    box.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    box.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & OFN_OVERWRITEPROMPT) == 0);
+    FlagFileDialog box(request, qt(folder));
     QStringList filters;
     for (const std::string& filter : QtNameFilters(request)) filters << qt(filter);
     box.setNameFilters(filters);
@@ -115,7 +231,11 @@ std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, co
     if (!request.file.empty()) box.selectFile(qt(request.file));
     ui::placeOverOwner(box, request.owner);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
-    return std::string(box.selectedFiles().front().toLocal8Bit().constData());
+    FileDialogChoice choice;
+    choice.path = local(box.selectedFiles().front());
+    choice.filterIndex = filters.isEmpty() ? request.filterIndex : chosenFilter(box);
+    choice.readOnly = box.readOnly();
+    return choice;
 }
 
 std::optional<std::vector<std::string>> ShowQtFileDialogFiles(const FileDialogRequest& request,

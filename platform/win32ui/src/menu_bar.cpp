@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -100,6 +102,36 @@ protected:
 private:
     HWND window_;
 };
+
+// Alt with a letter is the program's first: the toolkit's menu bar would take
+// it as its mnemonic before any window sees the key, so in a window with a
+// menu bar the key is claimed for the window. It is then posted as
+// WM_SYSKEYDOWN, where the message loop's TranslateAccelerator sees it, and
+// only a letter no accelerator took opens its menu (WM_SYSCHAR, SC_KEYMENU).
+class AcceleratorsBeforeMenuLetters : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (modifiers != Qt::AltModifier || key->text().isEmpty() || !key->text().at(0).isLetterOrNumber()) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !dynamic_cast<MenuFrame*>(widget->window())) return false;
+        event->accept();
+        return true;
+    }
+};
+
+void claimAltLettersForWindows() {
+    static const bool installed = [] {
+        QCoreApplication::instance()->installEventFilter(new AcceleratorsBeforeMenuLetters(QCoreApplication::instance()));
+        return true;
+    }();
+    (void)installed;
+}
 
 void fillPopup(QMenu& shown, HWND owner, HMENU handle, int depth);
 
@@ -214,6 +246,7 @@ void makeFrame(Window& window) {
     frame->setWindowTitle(widget->windowTitle());
     frame->setWindowIcon(widget->windowIcon());
     frame->setEnabled(!(window.style & WS_DISABLED));
+    claimAltLettersForWindows();
     frame->bar = new QMenuBar(frame);
     frame->bar->setNativeMenuBar(false);
     const int bar = standardBarHeight();
@@ -275,6 +308,25 @@ bool pathTo(HMENU handle, UINT command, std::vector<Step>& path, int depth = 0) 
 }  // namespace
 
 QMenuBar* menuBarOf(const Window& window) { return barOf(window); }
+
+bool openMenuOfLetter(const Window& window, char letter) {
+    QMenuBar* bar = barOf(window);
+    if (!bar || letter == '\0') return false;
+    const QChar wanted = QChar::fromLatin1(letter).toLower();
+    for (QAction* action : bar->actions()) {
+        const QString text = action->text();
+        const int at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+        if (at < 0 || text.at(at + 1).toLower() != wanted || !action->isEnabled() || !action->menu()) continue;
+        bar->setActiveAction(action);  // opens the pop-up, after WM_INITMENUPOPUP filled it
+        for (QAction* item : action->menu()->actions())
+            if (!item->isSeparator() && item->isEnabled()) {
+                action->menu()->setActiveAction(item);
+                break;
+            }
+        return true;
+    }
+    return false;
+}
 
 int menuBarHeightOf(const Window& window) {
     const QMenuBar* bar = barOf(window);

@@ -140,6 +140,10 @@ LRESULT windowIconOf(const Window& window, WPARAM which);
 int menuBarHeightOf(const Window& window);
 // The menu bar a top-level window shows, or null.
 class QMenuBar* menuBarOf(const Window& window);
+// Opens the pop-up of the window's menu bar whose mnemonic is the letter
+// (any case), its first item highlighted, as Alt and the letter do; false
+// when the bar has no such pop-up.
+bool openMenuOfLetter(const Window& window, char letter);
 // Gives a new top-level window the menu CreateWindow named, else its class's.
 void attachCreationMenu(Window& window, HMENU given);
 // Deletes the frame of a window that goes, with the menu it shows.

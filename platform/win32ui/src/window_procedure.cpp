@@ -279,8 +279,18 @@ extern "C" LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARA
         }
         deliverInput(*window, message, wParam, lParam, false);
         return 0;
+    case WM_SYSCHAR:
+        // Alt with a letter that no accelerator took (the message loop's
+        // TranslateAccelerator saw it first) opens the menu of that letter.
+        if ((lParam & (LPARAM(1) << 29)) && wParam > ' ') {
+            SendMessage(topLevelOf(handle), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam & 0xFF));
+            return 0;
+        }
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(handle, WM_CLOSE, 0, 0);
+        if ((wParam & 0xFFF0) == SC_KEYMENU && !openMenuOfLetter(*window, static_cast<char>(lParam & 0xFF)))
+            MessageBeep(0);
         return 0;
     case WM_NCCREATE: return TRUE;
     case WM_SETTEXT:

@@ -2,8 +2,11 @@
 // made in memory, and the recording HTML Help stand-in.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "testsupport/TempFolder.h"
 #include "win32/sysinfo.h"
 #include "win32ui/accelerators.h"
 #include "win32ui/findwindow.h"
@@ -61,6 +64,7 @@ TEST(AcceleratorTableTest, MatchesKeysWithTheirModifiers) {
 }
 
 TEST(HtmlHelpTest, RecordsEachRequest) {
+    win32::MessageBoxSink boxes;  // the file is not there
     win32::clearHelpRequests();
     HtmlHelp(GetDesktopWindow(), "C:\\Help\\Pavimo.chm::/Topic.htm", HH_DISPLAY_TOPIC, 0);
     HtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
@@ -70,6 +74,45 @@ TEST(HtmlHelpTest, RecordsEachRequest) {
     EXPECT_EQ(requests[0].command, static_cast<UINT>(HH_DISPLAY_TOPIC));
     EXPECT_EQ(requests[1].command, static_cast<UINT>(HH_CLOSE_ALL));
     EXPECT_EQ(requests[1].file, "");
+}
+
+// A request to show help from a file says in one box when the file is not
+// there, naming it; a request that names no file, or a file that is there,
+// shows no box.
+TEST(HtmlHelpTest, AMissingHelpFileIsNamedInOneBox) {
+    const testsupport::TempFolder folder;
+    const std::string present = folder.write("Here.chm", "ITSF").string();
+    const std::string missing = (folder.path() / "Pavimo.chm").string();
+    const std::string missingHlp = (folder.path() / "MPLC.HLP").string();
+    HH_POPUP popup{};
+    popup.cbStruct = sizeof popup;
+    popup.pszText = "A text";
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        std::string named;  // in the box; empty: no box
+    } cases[] = {
+        {"topic of a missing file", [&] { HtmlHelp(GetDesktopWindow(), (missing + "::/Topic.htm").c_str(), HH_DISPLAY_TOPIC, 0); }, missing},
+        {"context of a missing file", [&] { HtmlHelp(nullptr, missing.c_str(), HH_HELP_CONTEXT, 0x10001); }, missing},
+        {"control help of a missing file", [&] { HtmlHelp(nullptr, (missing + "::/Popups.txt").c_str(), HH_TP_HELP_WM_HELP, 0); }, missing},
+        {"contents of a missing file", [&] { HtmlHelp(nullptr, (missing + ">main").c_str(), HH_DISPLAY_TOC, 0); }, missing},
+        {"topic of a present file", [&] { HtmlHelp(nullptr, (present + "::/Topic.htm").c_str(), HH_DISPLAY_TOPIC, 0); }, ""},
+        {"text pop-up", [&] { HtmlHelp(nullptr, nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup)); }, ""},
+        {"close all", [&] { HtmlHelp(nullptr, missing.c_str(), HH_CLOSE_ALL, 0); }, ""},
+        {"WinHelp of a missing file", [&] { EXPECT_FALSE(WinHelp(nullptr, missingHlp.c_str(), HELP_CONTEXT, 115)); }, "MPLC.HLP"},
+        {"WinHelp quitting", [&] { WinHelp(nullptr, missingHlp.c_str(), HELP_QUIT, 0); }, ""},
+        {"WinHelp of a present file", [&] { EXPECT_TRUE(WinHelp(nullptr, present.c_str(), HELP_CONTEXT, 1)); }, ""},
+    };
+    for (const auto& c : cases) {
+        win32::MessageBoxSink boxes;
+        c.ask();
+        if (c.named.empty()) {
+            EXPECT_TRUE(boxes.shown().empty()) << c.what << ": " << boxes.shown().front().text;
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1u) << c.what;
+        EXPECT_NE(boxes.shown().front().text.find(c.named), std::string::npos) << c.what << ": " << boxes.shown().front().text;
+    }
 }
 
 TEST(SystemVersionTest, IsOneFixedWindowsVersion) {

@@ -238,7 +238,7 @@ BOOL CGraphLibCatMgr::OpenCatalogue(LPCSTR path) {
 
 int CGraphLibCatMgr::BrowseCatalogueFile(CCatalogue* catalogue) {
     CFileDialog dialog(TRUE, CatalogueString(IDS_CATALOG_EXTENSION).GetString(), nullptr,
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, catalogueFilter().GetString(), this);
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN, catalogueFilter().GetString(), this);
     dialog.m_strInitialDir = m_strFolder;
     if (dialog.DoModal() != IDOK) return -1;
     catalogue->m_strPath = dialog.GetPathName();

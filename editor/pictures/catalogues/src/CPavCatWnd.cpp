@@ -29,7 +29,7 @@ int CPavCatWnd::AskNewCatalogueFile(CCatalogue* catalogue) {
     if (!catalogue) return -1;
     const CString filter = CatalogueString(IDS_CATALOG_FILTER_NAME) + "|" + CatalogueString(IDS_CATALOG_FILTER_PATTERN) + "||";
     CFileDialog dialog(FALSE, CatalogueString(IDS_CATALOG_EXTENSION).GetString(), nullptr,
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.GetString(), this);
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN, filter.GetString(), this);
     // The dialog opens in the folder where the catalogue will live, which may not be there yet.
     std::error_code ignored;
     std::filesystem::create_directories(win32::resolvePath(m_strFolder.GetString()), ignored);

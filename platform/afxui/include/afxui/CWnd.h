@@ -87,8 +87,9 @@ public:
     virtual void PostNcDestroy();
     // Dialog data exchange between the window's controls and members.
     virtual void DoDataExchange(CDataExchange* exchange);
-    // Shows a help topic (data: its context id) with a help command. The
-    // base shows none; a program's main frame brings its help viewer.
+    // Shows a help topic (data: its context id) with a help command from the
+    // application's help file (WinHelp, which says when the file is missing);
+    // a program's main frame brings its own help.
     virtual void WinHelp(DWORD_PTR data, UINT command = 1);
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 

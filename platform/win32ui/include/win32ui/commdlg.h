@@ -20,6 +20,9 @@
 #define OFN_ALLOWMULTISELECT 0x00000200
 #define OFN_PATHMUSTEXIST 0x00000800
 #define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_CREATEPROMPT 0x00002000
+#define OFN_NOREADONLYRETURN 0x00008000
+#define OFN_NOTESTFILECREATE 0x00010000
 #define OFN_EXPLORER 0x00080000
 
 struct OPENFILENAME {
@@ -37,7 +40,17 @@ using LPOPENFILENAME = OPENFILENAME*;
 
 extern "C" {
 // TRUE with the chosen path in lpstrFile; FALSE after Cancel, or when the
-// path does not fit nMaxFile (lpstrFile then unchanged). With
+// path does not fit nMaxFile (lpstrFile then unchanged). The dialog answers
+// a typed name as its flags say before it closes: OFN_FILEMUSTEXIST refuses
+// a file that is not there (and implies OFN_PATHMUSTEXIST, which refuses a
+// folder that is not there), OFN_CREATEPROMPT asks before a new file is
+// taken, OFN_OVERWRITEPROMPT asks before an existing file of a save dialog
+// is, OFN_NOREADONLYRETURN refuses a read-only file or a write-protected
+// folder, and a save dialog refuses a new file in a write-protected folder
+// unless OFN_NOTESTFILECREATE is set. An open dialog without
+// OFN_HIDEREADONLY shows the read-only check box, checked for OFN_READONLY.
+// On TRUE the filter the user picked is written to nFilterIndex and the
+// check box's state to the OFN_READONLY bit of Flags. With
 // OFN_ALLOWMULTISELECT the open dialog takes several files and lpstrFile
 // holds, as Win32 writes it, one chosen file as its path followed by two
 // NULs, or several as their folder, a NUL, each name with a NUL, and one

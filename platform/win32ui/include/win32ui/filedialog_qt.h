@@ -11,8 +11,16 @@
 
 namespace win32 {
 
-// The chosen path, or nothing for Cancel; `folder` is where it starts.
-PLATFORM_WIN32UI_EXPORT std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request,
+// What the user chose in the dialog.
+struct FileDialogChoice {
+    std::string path;
+    DWORD filterIndex = 0;  // 1-based; 0 when the dialog had no filter
+    bool readOnly = false;  // the read-only check box (or OFN_READONLY as given when it is hidden)
+};
+
+// The chosen file, or nothing for Cancel; `folder` is where it starts. The
+// typed name is answered by the request's flags as GetOpenFileName says.
+PLATFORM_WIN32UI_EXPORT std::optional<FileDialogChoice> ShowQtFileDialog(const FileDialogRequest& request,
                                                                     const std::string& folder);
 // The open dialog taking several existing files: the chosen paths.
 PLATFORM_WIN32UI_EXPORT std::optional<std::vector<std::string>> ShowQtFileDialogFiles(const FileDialogRequest& request,

@@ -39,7 +39,6 @@
 #define SC_NEXTWINDOW 0xF040
 #define SC_PREVWINDOW 0xF050
 #define SC_MOUSEMENU 0xF090
-#define SC_KEYMENU 0xF100
 
 extern "C" {
 // A window shown maximised (a top-level window, or a child with a caption).

@@ -1,7 +1,9 @@
 // MirNETOPC under real input: its new configuration gets the optimised mode
 // from the Add menu by keyboard, the window manager closes the program, and
 // the mode is kept in the machine's settings on the way out; a name typed
-// into Save As gets the configuration files' extension.
+// into Save As gets the configuration files' extension; Export CSV and
+// Reexport CSV write the new file their dialog was given; Help > Contents
+// says in a box that the help file is not there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -306,6 +308,64 @@ TEST(OpcRealInput, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceAndLea
         ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
         EXPECT_EQ(server.exitCode(), 0);
     }
+}
+
+// File > Export CSV, and Reexport CSV before a CSV file is known, name a new
+// file in an empty folder by its typed name: the open dialog they show asks
+// for no existing file, and the tags are written there.
+TEST(OpcRealInput, ExportCsvWritesTheNewFileItsDialogWasGiven) {
+    const struct {
+        const char* command;
+        int downs;  // from the File menu's first item
+        const char* name;
+    } rows[] = {
+        {"Export CSV", 6, "out1.csv"},
+        {"Reexport CSV", 7, "out2.csv"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        testsupport::TempFolder folder;
+        realinput::Display display;
+        realinput::Program server = display.start("MirNETOPC");
+        const realinput::Window main = display.waitForWindow("^MirNETOPC - Untitled$");
+        ASSERT_NE(main, 0u);
+        display.activate(main);
+        display.key("alt+f");
+        for (int i = 0; i < row.downs; ++i) display.key("Down");
+        display.key("Return");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s))
+            << "no file dialog";
+        display.key("ctrl+a");
+        display.type((folder.path() / row.name).string());
+        display.key("Return");
+        const bool written = realinput::Display::waitUntil([&] { return fs::exists(folder.path() / row.name); }, 30s);
+        display.screenshot(std::string("export-csv-") + row.name);
+        EXPECT_TRUE(written) << row.name << " not written; the active window is \"" << display.title(display.activeWindow())
+                             << "\"";
+        if (!written) display.key("Escape");
+        closeProgram(display, main, server);
+        ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
+    }
+}
+
+// No help file is shipped: Help > Contents shows the help viewer's box about
+// the missing file, which Return closes, and the server goes on.
+TEST(OpcRealInput, HelpContentsSaysTheHelpFileIsMissing) {
+    realinput::Display display;
+    realinput::Program server = display.start("MirNETOPC");
+    const realinput::Window main = display.waitForWindow("^MirNETOPC - Untitled$");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    display.key("alt+h");
+    display.key("c");
+    const realinput::Window box = display.waitForWindow("^HTML Help$", 30s);
+    display.screenshot("help-contents-missing");
+    ASSERT_NE(box, 0u) << "Help > Contents showed no box";
+    display.key("Return");
+    EXPECT_TRUE(realinput::Display::waitUntil([&] { return display.findWindows("^HTML Help$").empty(); }, 30s));
+    EXPECT_TRUE(server.running());
+    closeProgram(display, main, server);
+    ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
 }
 
 }  // namespace

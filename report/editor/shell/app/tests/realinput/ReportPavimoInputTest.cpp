@@ -52,7 +52,9 @@ void hideTreeAndEnd(const std::vector<std::string>& keys) {
                     .has_value());
 }
 
-TEST_F(ReportPavimoRealInput, FileExitEndsTheProgramWithItsSettingsWritten) { hideTreeAndEnd({"alt+f", "x"}); }
+// Alt+F is the accelerator of Edit fields, so File is reached from the View
+// menu with the Left arrow.
+TEST_F(ReportPavimoRealInput, FileExitEndsTheProgramWithItsSettingsWritten) { hideTreeAndEnd({"alt+v", "Left", "x"}); }
 
 TEST_F(ReportPavimoRealInput, TheWindowManagersCloseEndsTheProgramWithItsSettingsWritten) { hideTreeAndEnd({"alt+F4"}); }
 
@@ -73,9 +75,9 @@ TEST_F(ReportPavimoRealInput, TheShortcutsTheMenusNameRunTheirCommands) {
         const char* key;
         const char* title;  // of the window the command opens
     };
-    // Alt+F, which "Edit fields" names too, opens the File menu: the menu
-    // bar's letters go first. Alt+L (Select language) waits for a project
-    // of several languages; F9 (Refresh fields) opens nothing.
+    // Alt+F runs "Edit fields", though File has the letter too: the
+    // accelerators go before the menu bar's letters. Alt+L (Select language)
+    // waits for a project of several languages; F9 (Refresh fields) opens nothing.
     const Asks asking[] = {
         {"alt+n", "^Select the way how to create new report"},  // New template...
         {"alt+o", "^Open$"},                                    // Open template
@@ -86,6 +88,7 @@ TEST_F(ReportPavimoRealInput, TheShortcutsTheMenusNameRunTheirCommands) {
         {"alt+i", "^Preferences$"},  // Initial directories
         {"alt+t", "^Preferences$"},  // Edit styles
         {"alt+p", "^Preferences$"},  // Printer and paper setup
+        {"alt+f", "^Preferences$"},  // Edit fields
     };
     for (const Asks& row : asking) {
         SCOPED_TRACE(row.key);
