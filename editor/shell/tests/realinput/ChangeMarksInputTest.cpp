@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../EditorFixture.h"
@@ -41,6 +42,7 @@ struct Saved {
     // Each page's options in its project record (links, scroll), less the
     // places of its name and layers, which every save lays out anew.
     std::vector<std::vector<BYTE>> pageHeads;
+    std::vector<std::string> pageNames;
     std::map<DWORD, shelltest::FullRecord> objects;  // of the first page
     std::vector<BYTE> passwords;
 };
@@ -86,6 +88,18 @@ public:
         const int row = page.height() / 4, y = page.top() + row + row / 2 - client.y;
         display_.drag(project_, page.left() + 8 - client.x, y, page.left() + page.width() / 3 - client.x, y);
         return true;
+    }
+
+    // Two clicks at a point of the screen, apart enough not to be a double
+    // click: the first selects, the second starts an edit of a tree label.
+    void clickTwiceOnScreen(int x, int y) {
+        display_.activate(project_);
+        pavimoinput::clickOnScreen(display_, project_, x, y);
+        display_.sync();
+        std::this_thread::sleep_for(1500ms);
+        pavimoinput::clickOnScreen(display_, project_, x, y);
+        display_.sync();
+        std::this_thread::sleep_for(500ms);
     }
 
     bool marked() { return display_.title(project_).find('*') != std::string::npos; }
@@ -136,6 +150,9 @@ void unchanged(const Saved& before, const Saved& after) {
     EXPECT_TRUE(after.passwords == before.passwords) << "the passwords differ";
 }
 
+// Where the project tree shows the first page's node on the screen.
+constexpr int kFirstPageNodeX = 115, kFirstPageNodeY = 138;
+
 bool untouchedDialog(Session& s, const std::vector<std::string>& keys, const std::string& title) {
     if (s.dialog(keys, title) == 0) return false;
     return s.ok(title);
@@ -183,6 +200,21 @@ const ChangeRow kRows[] = {
          return d.waitForNoWindow("^Pavimo$", 20s);
      },
      Mark::Changed, [](const Saved& before, const Saved& after) { EXPECT_EQ(after.pages, before.pages - 1); }},
+    {"Project tree: the page renamed (a click on its selected node, the name typed, Return)",
+     [](Session& s, realinput::Display& d) {
+         s.clickTwiceOnScreen(kFirstPageNodeX, kFirstPageNodeY);
+         d.key("End shift+Home");
+         d.type("Start");
+         d.screenshot("renamed");
+         d.key("Return");
+         return true;
+     },
+     Mark::Changed,
+     [](const Saved& before, const Saved& after) {
+         ASSERT_EQ(after.pageNames.size(), before.pageNames.size());
+         ASSERT_FALSE(after.pageNames.empty());
+         EXPECT_NE(after.pageNames[0].find("Start"), std::string::npos) << after.pageNames[0];
+     }},
     {"Insert > Date, dragged on the page, OK",
      [](Session& s, realinput::Display& d) {
          s.keys({"ctrl+d"});
@@ -276,6 +308,7 @@ protected:
                 options.insert(options.end(), std::begin(record->options3), std::end(record->options3));
                 saved.pageHeads.push_back(std::move(options));
             }
+        for (int page = 1; page <= saved.pages; ++page) saved.pageNames.push_back(pages->GetPageDisplayName(page));
         saved.objects = shelltest::pageRecordsOf(*doc);
         const CPasswordData& passwords = doc->GetChunks()->passwords;
         saved.passwords = {passwords.GetCount(), BYTE(passwords.GetTimeout()), BYTE(passwords.GetTimeout() >> 8)};
