@@ -7,6 +7,13 @@
 // an untouched row's save holds what the one before it did. One program
 // start for all the rows; a command added later joins by one row.
 //
+// The dialogs whose OK runs one command with every value they show (Page
+// Options, Passwords, Languages, Panel Setup, a field's properties) mark the
+// project even when nothing was touched; their rows check that the save
+// holds what it held. A page added by F7 keeps no link to a next page in a
+// form the Page Options dialog writes back in its own (0 becomes the page's
+// own number), so the untouched row comes after an OK that set the links.
+//
 // Not here, as they change nothing the project file holds: the page keys
 // (Go to Page, Previous, Next: they choose the page the view shows), Print
 // and Print Preview, Memory Use (a report), the transfers (they talk to the
@@ -285,6 +292,12 @@ const ChangeRow kRows[] = {
     {"Project > Languages, OK untouched",
      [](Session& s, realinput::Display&) { return untouchedDialog(s, {"alt+r", "l"}, "^Configure Languages$"); },
      Mark::UntouchedMarks, unchanged},
+    {"Panel > Panel Setup, OK untouched",
+     [](Session& s, realinput::Display&) { return untouchedDialog(s, {"alt+n", "s"}, "^Panel Setup$"); },
+     Mark::UntouchedMarks, unchanged},
+    {"Panel > Panel Font (Ctrl+F), OK untouched",
+     [](Session& s, realinput::Display&) { return untouchedDialog(s, {"ctrl+f"}, "Font"); }, Mark::Untouched,
+     unchanged},
 };
 
 class ChangeMarksInputTest : public shelltest::EditorFixture {
