@@ -268,6 +268,15 @@ const ChangeRow kRows[] = {
          return true;
      },
      Mark::Changed, [](const Saved&, const Saved& after) { EXPECT_TRUE(after.objects.empty()); }},
+    {"Edit > Undo (Ctrl+Z): the deleted field back",
+     [](Session& s, realinput::Display&) {
+         s.keys({"ctrl+z"});
+         return true;
+     },
+     Mark::Changed,
+     [](const Saved& before, const Saved& after) { EXPECT_EQ(after.objects.size(), before.objects.size() + 1); }},
+    {"Page > Insert Page (Alt+Ins)", [](Session& s, realinput::Display&) { s.keys({"alt+Insert"}); return true; },
+     Mark::Changed, [](const Saved& before, const Saved& after) { EXPECT_EQ(after.pages, before.pages + 1); }},
     {"Project > Passwords, OK untouched",
      [](Session& s, realinput::Display&) { return untouchedDialog(s, {"alt+r", "p"}, "^Passwords$"); }, Mark::UntouchedMarks,
      unchanged},
