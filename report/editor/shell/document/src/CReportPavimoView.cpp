@@ -226,6 +226,9 @@ void CReportPavimoView::OnInitialUpdate() {
     // printer already chosen stays).
     GetDeviceInfo().UseDefaultPrinter();
     paperChanged();
+    // The printer a template is first laid out on is no change of it.
+    if (CReportPavimoDoc* document = GetReportDocument(); document != nullptr && !document->IsModified())
+        document->SetModifiedFlag(FALSE);
     SECZoomView::OnInitialUpdate();
     g_nSection = 1, g_nPage = 1, g_nSubPage = 1;
     SetZoomMode(SEC_ZOOMNORMAL);
