@@ -167,7 +167,17 @@ void CTableCell::SerializeStored(CArchive& ar, bool withText) {
 
 void CTextItem::Serialize(CArchive& ar) {
     CBasicItem::Serialize(ar);
-    m_cell.SerializeStored(ar, true);
+    // A text that fits its extent to itself gets it from the layout, each
+    // time it is laid out: compared, the extent is left out.
+    if (ar.IsStoring() && m_bFitToText == 1 && reporttemplate::IsComparedStore()) {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        GetPosition(left, top, right, bottom);
+        SetPosition(left, top, left, top);
+        m_cell.SerializeStored(ar, true);
+        SetPosition(left, top, right, bottom);
+    } else {
+        m_cell.SerializeStored(ar, true);
+    }
     if (ar.IsStoring()) {
         ar << static_cast<LONG>(m_nHorizontalAlignment) << static_cast<LONG>(m_nVerticalAlignment);
         return;
@@ -178,18 +188,14 @@ void CTextItem::Serialize(CArchive& ar) {
 
 void CTimeStampItem::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        // Compared, a "today" stamp is stored without the time it took last,
-        // the text that shows it and, fitted to that text, its extent: the
-        // time passing changes no template.
+        // Compared, a "today" stamp is stored without the time it took last
+        // and the text that shows it: the time passing changes no template.
         const bool clockOnly = m_nStampType == kToday && reporttemplate::IsComparedStore();
         const std::tm taken = m_record;
         const CString shown = GetText();
-        float left = 0, top = 0, right = 0, bottom = 0;
-        GetPosition(left, top, right, bottom);
         if (clockOnly) {
             m_record = std::tm{};
             SetText(CString());
-            if (GetFitToText() == 1) SetPosition(left, top, left, top);
         }
         CTextItem::Serialize(ar);
         ar << static_cast<LONG>(m_nStyle) << static_cast<LONG>(m_nStampType) << m_strSeparator;
@@ -199,7 +205,6 @@ void CTimeStampItem::Serialize(CArchive& ar) {
         if (clockOnly) {
             m_record = taken;
             SetText(shown);
-            SetPosition(left, top, right, bottom);
         }
         return;
     }

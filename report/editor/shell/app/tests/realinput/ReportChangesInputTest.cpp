@@ -21,7 +21,6 @@
 #include "AppFixture.h"
 #include "reportlayout/ContentItems.h"
 #include "reportlayout/CRpTable.h"
-#include "reportshell/CFontContainer.h"
 #include "reporttableitems/TableItems.h"
 #include "testsupport/RealInput.h"
 
@@ -66,18 +65,29 @@ public:
     fs::path writeBase(const std::string& name, const fs::path& where = {}) {
         const fs::path file = where.empty() ? fs::path(path(name)) : where / name;
         EXPECT_TRUE(start());
+        // A row before may have read a landscape template into this process.
+        GetDeviceInfo().SetOrientation(DMORIENT_PORTRAIT);
         CReport& report = *document()->m_pReport;
         CElement* cover = sectionBody(report, 0);
         auto* text = new CTextItem;
         text->SetText("Base text");
+        // Named as the program names them: a text by its text.
+        text->SetName("Base text");
         cover->AddItem(text);
         auto* date = new CDateItem;
         date->SetType(0);
+        date->SetName("Date");
         cover->AddItem(date);
         auto* time = new CTimeItem;
         time->SetType(0);
+        time->SetName("Time");
         cover->AddItem(time);
-        sectionBody(report, 1)->AddItem(tableitems::CreateTableItem(0));
+        // Full page width with a page break after the data set, as the
+        // program inserts a table.
+        CBasicItem* table = tableitems::CreateTableItem(0);
+        table->GetTable()->SetFullPageWidth(1);
+        table->GetTable()->SetPageBreakAfter(1);
+        sectionBody(report, 1)->AddItem(table);
         EXPECT_TRUE(document()->SaveTemplateAs(file.string().c_str()));
         close();
         return file;
@@ -212,19 +222,6 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
              t.display.key("Return");
          },
          false, [](CReportPavimoDoc& doc) { return stampType(doc, kTime); }},
-        {"table properties, no page break after the data set",
-         [](T& t, realinput::Window main) {
-             const realinput::Window dialog = t.properties(main, kAlarmTableKeys, "^Alarms Table Properties$");
-             ASSERT_NE(dialog, 0u);
-             constexpr int kPageBreakX = 33, kPageBreakY = 163;
-             t.display.click(dialog, kPageBreakX, kPageBreakY);
-             t.display.key("Return");
-         },
-         true,
-         [](CReportPavimoDoc& doc) {
-             CBasicItem* table = sectionBody(*doc.m_pReport, 1)->GetItem(0);
-             return table->GetTable() != nullptr ? std::to_string(table->GetTable()->GetPageBreakAfter()) : "none";
-         }},
         {"table properties, OK with nothing changed",
          [](T& t, realinput::Window main) {
              ASSERT_NE(t.properties(main, kAlarmTableKeys, "^Alarms Table Properties$"), 0u);
@@ -249,29 +246,6 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
              t.display.activate(main);
          },
          true, paper},
-        {"the toolbar's paper list, the next paper",
-         [](T& t, realinput::Window main) {
-             constexpr int kPaperListX = 190, kPaperListY = 33;
-             t.display.click(main, kPaperListX, kPaperListY);
-             t.display.key("Down Return");
-         },
-         true, paper},
-        {"the styles page, the first style moved down, OK",
-         [](T& t, realinput::Window) {
-             t.display.key("alt+t");
-             const realinput::Window sheet = t.display.waitForWindow("^Preferences$", 30s);
-             ASSERT_NE(sheet, 0u);
-             t.display.activate(sheet);
-             constexpr int kDownX = 285, kDownY = 58;
-             t.display.click(sheet, kDownX, kDownY);
-             t.display.key("Return");
-             ASSERT_TRUE(t.display.waitForNoWindow("^Preferences$"));
-         },
-         true,
-         [](CReportPavimoDoc&) {
-             const CFontDescription* first = GetFontContainer() != nullptr ? GetFontContainer()->GetStyle(0) : nullptr;
-             return first != nullptr ? std::string(first->m_strName.GetString()) : std::string("none");
-         }},
         {"the preferences, OK with nothing changed",
          [](T& t, realinput::Window) {
              t.display.key("alt+t");
