@@ -8,6 +8,7 @@
 #include "P32MPRJ200.h"
 #include "afx/CArchive.h"
 #include "afx/CFile.h"
+#include "afx/CMemFile.h"
 #include "afxui/CCmdUI.h"
 #include "afxui/CFileDialog.h"
 #include "afxui/CPropertySheet.h"
@@ -18,7 +19,6 @@
 #include "reportitemdialogs/PreferencePages.h"
 #include "reportitemdialogs/ReportWindows.h"
 #include "reportitemdialogs/StartupWindows.h"
-#include "afx/CMemFile.h"
 #include "reportlayout/CRpTable.h"
 #include "reportlayout/ContentItems.h"
 #include "reportlayout/TemplateFile.h"
@@ -167,6 +167,16 @@ std::vector<BYTE> CReportPavimoDoc::storedForm() {
 void CReportPavimoDoc::NoteChanges() {
     if (m_bModified || m_bMakingProject || m_pReport == nullptr || m_pGraph == nullptr) return;
     if (storedForm() != m_storedForm) SetModifiedFlag(TRUE);
+}
+
+// The layout fills the report's tables from the project, and a filled table
+// takes the placement and page break its kind prints with: the fill is no
+// change of the template. A change made before it still counts.
+int CReportPavimoDoc::FillTables(const std::function<int()>& fill) {
+    NoteChanges();
+    const int pages = fill();
+    if (!m_bModified) m_storedForm = storedForm();
+    return pages;
 }
 
 void CReportPavimoDoc::SetProjectCodecFile(const char* file) { g_strCodecFile = file; }

@@ -72,6 +72,9 @@ public:
     // what it held when it was last opened, made or saved. The program calls
     // it whenever its queue is empty, after each command.
     void NoteChanges();
+    // Runs the layout's fill of the tables from the project (it answers the
+    // pages), which changes no template.
+    int FillTables(const std::function<int()>& fill);
     // The application sets how the caption shows the name and the flag.
     using CaptionSink = std::function<void(const CString& name, BOOL modified)>;
     static void SetCaptionSink(CaptionSink sink);
