@@ -12,6 +12,7 @@
 #include "reportlayout/ContentItems.h"
 #include "reportlayout/ImageBMP.h"
 #include "reportlayout/OwnedRecords.h"
+#include "reportlayout/TemplateFile.h"
 
 namespace {
 
@@ -132,10 +133,13 @@ void CTableCell::SerializeStored(CArchive& ar, bool withText) {
             ar << m_strText << static_cast<DWORD>(m_textColour);
             ar.Write(&m_font, sizeof m_font);
         }
+        // The two drawn rectangles are never read back: a store to compare
+        // leaves out where the cell was drawn last.
+        const bool compared = reporttemplate::IsComparedStore();
         ar << m_fLeft << m_fTop << m_fRight << m_fBottom;
-        writeRect(ar, m_background);
+        writeRect(ar, compared ? CRect() : m_background);
         ar << static_cast<DWORD>(m_backgroundColour) << static_cast<LONG>(m_nBackgroundMode);
-        writeRect(ar, m_inner);
+        writeRect(ar, compared ? CRect() : m_inner);
         ar << static_cast<LONG>(m_nHideGuide) << static_cast<LONG>(m_nMergeState);
         return;
     }
@@ -163,7 +167,17 @@ void CTableCell::SerializeStored(CArchive& ar, bool withText) {
 
 void CTextItem::Serialize(CArchive& ar) {
     CBasicItem::Serialize(ar);
-    m_cell.SerializeStored(ar, true);
+    // A text that fits its extent to itself gets it from the layout, each
+    // time it is laid out: compared, the extent is left out.
+    if (ar.IsStoring() && m_bFitToText == 1 && reporttemplate::IsComparedStore()) {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        GetPosition(left, top, right, bottom);
+        SetPosition(left, top, left, top);
+        m_cell.SerializeStored(ar, true);
+        SetPosition(left, top, right, bottom);
+    } else {
+        m_cell.SerializeStored(ar, true);
+    }
     if (ar.IsStoring()) {
         ar << static_cast<LONG>(m_nHorizontalAlignment) << static_cast<LONG>(m_nVerticalAlignment);
         return;
@@ -173,14 +187,28 @@ void CTextItem::Serialize(CArchive& ar) {
 }
 
 void CTimeStampItem::Serialize(CArchive& ar) {
-    CTextItem::Serialize(ar);
     if (ar.IsStoring()) {
+        // Compared, a "today" stamp is stored without the time it took last
+        // and the text that shows it: the time passing changes no template.
+        const bool clockOnly = m_nStampType == kToday && reporttemplate::IsComparedStore();
+        const std::tm taken = m_record;
+        const CString shown = GetText();
+        if (clockOnly) {
+            m_record = std::tm{};
+            SetText(CString());
+        }
+        CTextItem::Serialize(ar);
         ar << static_cast<LONG>(m_nStyle) << static_cast<LONG>(m_nStampType) << m_strSeparator;
         for (const int field : {m_record.tm_sec, m_record.tm_min, m_record.tm_hour, m_record.tm_mday, m_record.tm_mon,
                                 m_record.tm_year, m_record.tm_wday, m_record.tm_yday, m_record.tm_isdst})
             ar << static_cast<LONG>(field);
+        if (clockOnly) {
+            m_record = taken;
+            SetText(shown);
+        }
         return;
     }
+    CTextItem::Serialize(ar);
     m_nStyle = readLong(ar);
     m_nStampType = readLong(ar);
     ar >> m_strSeparator;

@@ -38,6 +38,15 @@ void enterDocument(CArchive& ar, CObject* document) {
 
 }  // namespace
 
+namespace {
+// Only the GUI thread stores a document.
+int g_comparedStores = 0;
+}  // namespace
+
+ComparedStore::ComparedStore() { ++g_comparedStores; }
+ComparedStore::~ComparedStore() { --g_comparedStores; }
+bool IsComparedStore() { return g_comparedStores > 0; }
+
 void StoreTemplate(CArchive& ar, const StoredTemplate& stored) {
     enterDocument(ar, stored.document);
     SetTemplateFileVersion(kFileVersion);

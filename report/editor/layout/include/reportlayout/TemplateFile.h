@@ -41,6 +41,18 @@ struct LoadedTemplate {
 // Writes version 50 with the process's printer record.
 REPORTLAYOUT_EXPORT void StoreTemplate(CArchive& ar, const StoredTemplate& stored);
 
+// While one lives, templates are stored to be compared with an earlier store
+// of the same document, never to be written: what the clock alone changes (a
+// "today" stamp's time, taken whenever the report is refreshed) is left out.
+class REPORTLAYOUT_EXPORT ComparedStore {
+public:
+    ComparedStore();
+    ~ComparedStore();
+    ComparedStore(const ComparedStore&) = delete;
+    ComparedStore& operator=(const ComparedStore&) = delete;
+};
+REPORTLAYOUT_EXPORT bool IsComparedStore();
+
 enum class LoadResult { kLoaded, kNotATemplate };
 // Reads versions 42 to 50 into `loaded` and the printer record into the
 // process's printer. A file that does not begin with the magic shows 10049

@@ -219,7 +219,12 @@ BOOL CReportPavimoApp::PreTranslateMessage(MSG* message) {
 
 int CReportPavimoApp::Run() {
     MSG message{};
-    while (m_pMainWnd != nullptr && GetMessage(&message, nullptr, 0, 0) > 0) {
+    while (m_pMainWnd != nullptr) {
+        // Each command has run once the queue is empty: the template sees
+        // whether one changed it.
+        if (!::PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE))
+            if (CReportPavimoDoc* document = CReportPavimoDoc::Current()) document->NoteChanges();
+        if (GetMessage(&message, nullptr, 0, 0) <= 0) break;
         if (PreTranslateMessage(&message)) continue;
         TranslateMessage(&message);
         DispatchMessage(&message);

@@ -1,12 +1,14 @@
 #include "reportdocument/CReportPavimoDoc.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
 #include "P32MPRJ200.h"
 #include "afx/CArchive.h"
 #include "afx/CFile.h"
+#include "afx/CMemFile.h"
 #include "afxui/CCmdUI.h"
 #include "afxui/CFileDialog.h"
 #include "afxui/CPropertySheet.h"
@@ -17,6 +19,7 @@
 #include "reportitemdialogs/PreferencePages.h"
 #include "reportitemdialogs/ReportWindows.h"
 #include "reportitemdialogs/StartupWindows.h"
+#include "reportlayout/CRpTable.h"
 #include "reportlayout/ContentItems.h"
 #include "reportlayout/TemplateFile.h"
 #include "reportshell/CDeviceInfo.h"
@@ -126,7 +129,54 @@ void CReportPavimoDoc::updateCaption() {
 
 void CReportPavimoDoc::SetModifiedFlag(BOOL modified) {
     CDocument::SetModifiedFlag(modified);
+    // Unchanged from now on: what a save would write now is what later
+    // commands are compared with.
+    if (!modified) m_storedForm = storedForm();
     updateCaption();
+}
+
+// What a save would write, kept in memory; empty while there is no report.
+std::vector<BYTE> CReportPavimoDoc::storedForm() {
+    if (m_pReport == nullptr || m_pGraph == nullptr) return {};
+    // Writing sets the file version the items read from; the report read
+    // from an older file keeps its own.
+    const int version = GetTemplateFileVersion();
+    const reporttemplate::ComparedStore comparing;
+    CMemFile memory;
+    try {
+        CArchive ar(&memory, CArchive::store | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = this;
+        Serialize(ar);
+        ar.Close();
+    } catch (CException* failure) {
+        failure->Delete();
+        SetTemplateFileVersion(version);
+        return {};
+    }
+    SetTemplateFileVersion(version);
+    const DWORD length = memory.GetLength();
+    const std::unique_ptr<BYTE, decltype(&std::free)> bytes(memory.Detach(), &std::free);
+    return std::vector<BYTE>(bytes.get(), bytes.get() + length);
+}
+
+// The properties dialogs, the tree's drags, the preference pages, Print
+// Setup and the paper list all change the report, its styles, fields or
+// printer in place: the template is changed when what it would store differs
+// from what it stored when it was last opened, made or saved. An OK that
+// changed nothing leaves the template unchanged.
+void CReportPavimoDoc::NoteChanges() {
+    if (m_bModified || m_bMakingProject || m_pReport == nullptr || m_pGraph == nullptr) return;
+    if (storedForm() != m_storedForm) SetModifiedFlag(TRUE);
+}
+
+// The layout fills the report's tables from the project, and a filled table
+// takes the placement and page break its kind prints with: the fill is no
+// change of the template. A change made before it still counts.
+int CReportPavimoDoc::FillTables(const std::function<int()>& fill) {
+    NoteChanges();
+    const int pages = fill();
+    if (!m_bModified) m_storedForm = storedForm();
+    return pages;
 }
 
 void CReportPavimoDoc::SetProjectCodecFile(const char* file) { g_strCodecFile = file; }
@@ -271,6 +321,9 @@ BOOL CReportPavimoDoc::SaveModified() {
         m_bCloseAsked = true;
         return FALSE;
     }
+    // A change the program has not looked at yet (the Exit key typed right
+    // after a dialog's OK) is asked for too.
+    NoteChanges();
     return CDocument::SaveModified();
 }
 
@@ -291,6 +344,7 @@ int CReportPavimoDoc::NewReport() {
     m_pGraph = new CReportGraph;
     m_pGraph->BuildDefaultReport(this, m_pReport);
     SendToView(WM_SHOW_PRINTED_PAGE, 1, 1);
+    if (!m_bModified) m_storedForm = storedForm();
     return 1;
 }
 
@@ -389,8 +443,14 @@ BOOL CReportPavimoDoc::SaveTemplateAs(const CString& chosen) {
     const int dot = path.ReverseFind('.');
     if (dot > std::max(path.ReverseFind('\\'), path.ReverseFind('/'))) path = path.Left(dot);
     path += ".tpl";
+    // The template stores its own path: the file written holds the new one,
+    // and a refused save keeps the path it had.
+    const CString previous = m_strTemplatePath;
     m_strTemplatePath = path;
-    if (!OnSaveDocument(path.GetString())) return FALSE;
+    if (!OnSaveDocument(path.GetString())) {
+        m_strTemplatePath = previous;
+        return FALSE;
+    }
     Settings().SetLastUsedTemplate(SECFileSystem::GetFileName(path));
     enterTemplateFolder();
     RememberFile(path, kRecentTemplates);
@@ -450,6 +510,9 @@ BOOL CReportPavimoDoc::OpenProject(LPCSTR path) {
     m_strName = SECFileSystem::GetFileName(path);
     updateCaption();
     rebuildPanelPageList();
+    // The project fills the report's tables but is no part of the template:
+    // an unchanged template stays unchanged.
+    if (!m_bModified) m_storedForm = storedForm();
     return TRUE;
 }
 
@@ -582,6 +645,9 @@ void CReportPavimoDoc::OnUpdateSelectPanelPages(CCmdUI* ui) { ui->Enable(CanSele
 // Commands with their dialogs.
 
 void CReportPavimoDoc::OnNewTemplate() {
+    // Every choice replaces the open template: its changes are asked for
+    // first, as New asks.
+    if (!SaveModified()) return;
     CStartDialog start;
     if (start.DoModal() != IDOK) return;
     if (m_bViewReady) releaseFilledTables();
@@ -597,6 +663,9 @@ void CReportPavimoDoc::OnNewTemplate() {
         SendToView(WM_SHOW_SECTION, 0, 0);
         if (GetFieldContainer() != nullptr) GetFieldContainer()->ResetFields();
         if (GetFontContainer() != nullptr) GetFontContainer()->ResetStyles();
+        // An empty template has no file until it is saved.
+        SetPathName("", FALSE);
+        SetModifiedFlag(FALSE);
         break;
     default: {
         CFileDialog browse(TRUE, "tpl", nullptr, OFN_FILEMUSTEXIST, "Pavimo template file (*.tpl) | *.TPL||");

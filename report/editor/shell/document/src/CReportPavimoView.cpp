@@ -226,6 +226,9 @@ void CReportPavimoView::OnInitialUpdate() {
     // printer already chosen stays).
     GetDeviceInfo().UseDefaultPrinter();
     paperChanged();
+    // The printer a template is first laid out on is no change of it.
+    if (CReportPavimoDoc* document = GetReportDocument(); document != nullptr && !document->IsModified())
+        document->SetModifiedFlag(FALSE);
     SECZoomView::OnInitialUpdate();
     g_nSection = 1, g_nPage = 1, g_nSubPage = 1;
     SetZoomMode(SEC_ZOOMNORMAL);
@@ -474,8 +477,11 @@ int CReportPavimoView::CountSectionPages(HDC dc, int section, int firstPage) {
         request.sectionFirstPage = firstPage;
         request.sectionCaption = document->m_pReport->GetSection(section)->GetName();
     }
-    const int pages = container.Paginate(dc, document != nullptr ? document->m_pProject : nullptr,
-                                         document != nullptr ? &request : nullptr);
+    auto paginate = [&] {
+        return container.Paginate(dc, document != nullptr ? document->m_pProject : nullptr,
+                                  document != nullptr ? &request : nullptr);
+    };
+    const int pages = document != nullptr ? document->FillTables(paginate) : paginate();
     g_nSection = shownSection, g_nPage = shownPage;
     readPageGeometry(g_nSection, g_nPage);
     updateGuides();
@@ -646,7 +652,8 @@ void CReportPavimoView::OnDraw(CDC* cdc) {
         if (main != nullptr) ::SendMessage(main, WM_PAGE_SHOWN, static_cast<WPARAM>(g_nPage == 0 && !IsCoverOrLastSection(*section) ? -2 : -1), -1);
     } else {
         if (m_bRelayout) {
-            m_nSectionPages = m_pTableContainer->Paginate(dc, document->m_pProject, nullptr);
+            m_nSectionPages =
+                document->FillTables([&] { return m_pTableContainer->Paginate(dc, document->m_pProject, nullptr); });
             ++m_nLayouts;
         }
         m_pTableContainer->DrawPage(dc, g_nSubPage, document->m_pProject);

@@ -68,6 +68,13 @@ public:
     void SetTitle(LPCSTR title) override { m_strTitle = title != nullptr ? title : ""; }
     // Sets the flag, then the main window's caption follows.
     void SetModifiedFlag(BOOL modified = TRUE) override;
+    // Marks the template changed when what a save would write differs from
+    // what it held when it was last opened, made or saved. The program calls
+    // it whenever its queue is empty, after each command.
+    void NoteChanges();
+    // Runs the layout's fill of the tables from the project (it answers the
+    // pages), which changes no template.
+    int FillTables(const std::function<int()>& fill);
     // The application sets how the caption shows the name and the flag.
     using CaptionSink = std::function<void(const CString& name, BOOL modified)>;
     static void SetCaptionSink(CaptionSink sink);
@@ -153,6 +160,7 @@ protected:
     void enterTemplateFolder();
     void updateCaption();
     HGLOBAL decodeBody(HMODULE codec, const BYTE* body, std::size_t length);
+    std::vector<BYTE> storedForm();
 
     // The style and field containers this document made or read.
     std::unique_ptr<CFontContainer> m_pStyles;
@@ -161,6 +169,8 @@ protected:
     ReportCommandLine m_ownCommandLine;
     // The commands that wait for the project (WM_COMMAND's parameters).
     std::vector<std::pair<WPARAM, LPARAM>> m_deferredCommands;
+    // What a save wrote or would have written when the flag was last cleared.
+    std::vector<BYTE> m_storedForm;
 
     DECLARE_MESSAGE_MAP()
 };

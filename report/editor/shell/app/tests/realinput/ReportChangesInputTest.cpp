@@ -1,0 +1,419 @@
+// Every command that changes what a template stores marks it changed, given
+// as a person gives it (real mouse and keyboard in the started program): the
+// caption shows the `*`, File > Exit asks, Yes saves, and the template read
+// again in this process holds the change. A dialog's OK with nothing changed
+// leaves the template as it was: no `*`, Exit asks nothing, the file stays.
+// New template asks before it drops the open one's changes, and a Save As
+// the file system refuses leaves the template's stored path as it was.
+// The templates are made in this process, off the screen.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "reportlayout/ContentItems.h"
+#include "reportlayout/CRpTable.h"
+#include "reporttableitems/TableItems.h"
+#include "testsupport/RealInput.h"
+
+namespace reportapptest {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+constexpr const char kUnchanged[] = "Report Pavimo - Untitled";
+constexpr const char kChanged[] = "Report Pavimo* - Untitled";
+
+// The body that the tree's section node inserts into: its section pages' body.
+CElement* sectionBody(CReport& report, int section) {
+    CPage* page = report.GetSection(section)->GetPage(1);
+    for (int e = 0; e < page->GetElementCount(); ++e)
+        if (page->GetElement(e)->GetKind() == CElement::kBody) return page->GetElement(e);
+    return nullptr;
+}
+
+// The items of the template the rows change, in the order the tree shows them.
+enum CoverItem { kText = 0, kDate = 1, kTime = 2 };
+
+CBasicItem* coverItem(CReportPavimoDoc& doc, CoverItem which) { return sectionBody(*doc.m_pReport, 0)->GetItem(which); }
+
+class ReportChangesInputTest : public AppFixture {
+protected:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        AppFixture::SetUp();
+    }
+
+public:
+    // The rows' commands drive the program through these.
+    // A template with a text, a date and a time on the report's cover page
+    // and an alarm table in the default table set, on A4 portrait.
+    fs::path writeBase(const std::string& name, const fs::path& where = {}) {
+        const fs::path file = where.empty() ? fs::path(path(name)) : where / name;
+        EXPECT_TRUE(start());
+        // A row before may have read a landscape template into this process.
+        GetDeviceInfo().SetOrientation(DMORIENT_PORTRAIT);
+        CReport& report = *document()->m_pReport;
+        CElement* cover = sectionBody(report, 0);
+        auto* text = new CTextItem;
+        text->SetText("Base text");
+        // Named as the program names them: a text by its text.
+        text->SetName("Base text");
+        cover->AddItem(text);
+        auto* date = new CDateItem;
+        date->SetType(0);
+        date->SetName("Date");
+        cover->AddItem(date);
+        auto* time = new CTimeItem;
+        time->SetType(0);
+        time->SetName("Time");
+        cover->AddItem(time);
+        // Full page width with a page break after the data set, as the
+        // program inserts a table.
+        CBasicItem* table = tableitems::CreateTableItem(0);
+        table->GetTable()->SetFullPageWidth(1);
+        table->GetTable()->SetPageBreakAfter(1);
+        sectionBody(report, 1)->AddItem(table);
+        EXPECT_TRUE(document()->SaveTemplateAs(file.string().c_str()));
+        close();
+        return file;
+    }
+
+    // What the row's value reads from the template, read in this process.
+    std::string valueOf(const fs::path& file, const std::function<std::string(CReportPavimoDoc&)>& value) {
+        EXPECT_TRUE(start({"/t", file.string(), "/nosplash"}));
+        const std::string read = document() != nullptr && document()->m_pReport != nullptr ? value(*document()) : "";
+        close();
+        return read;
+    }
+
+    realinput::Program startOn(const fs::path& file, realinput::Window& main) {
+        realinput::Program report = display.start("ReportPavimo", {"/t", file.string(), "/nosplash"});
+        main = display.waitForWindow("^Report Pavimo - Untitled$");
+        if (main != 0) display.activate(main);
+        EXPECT_TRUE(report.waitUntilResting()) << "the template is not opened";
+        return report;
+    }
+
+    // The keyboard focus in the tree with its root selected, then the keys.
+    void inTree(realinput::Window main, const std::string& keys) {
+        display.click(main, kReportX, kBelowRowsY);
+        display.key("Home");
+        if (!keys.empty()) display.key(keys);
+    }
+
+    // The selected node's menu (the Menu key), its second command:
+    // Properties on every item, page and band.
+    realinput::Window properties(realinput::Window main, const std::string& nodeKeys, const std::string& title) {
+        inTree(main, nodeKeys);
+        display.key("Menu");
+        display.key("Down Down Return");
+        const realinput::Window dialog = display.waitForWindow(title, 30s);
+        if (dialog != 0) display.activate(dialog);
+        return dialog;
+    }
+
+    bool titleIs(realinput::Window main, const std::string& title) {
+        return realinput::Display::waitUntil([&] { return display.title(main) == title; }, 30s);
+    }
+
+    // The report's row at the top of the tree, a point of the tree below its
+    // rows, and the rows' height, in the maximised window.
+    static constexpr int kReportX = 60, kReportY = 58, kBelowRowsY = 600, kRow = 18;
+    realinput::Display display;
+};
+
+struct Row {
+    const char* name;
+    // The command, given to the program on the template.
+    std::function<void(ReportChangesInputTest&, realinput::Window main)> command;
+    // False: an OK that changes nothing.
+    bool changes;
+    // What the command changes, read from the template.
+    std::function<std::string(CReportPavimoDoc&)> value;
+};
+
+std::string coverText(CReportPavimoDoc& doc) {
+    return static_cast<CTextItem*>(coverItem(doc, kText))->GetText().GetString();
+}
+std::string stampType(CReportPavimoDoc& doc, CoverItem which) {
+    return std::to_string(static_cast<CTimeStampItem*>(coverItem(doc, which))->GetType());
+}
+std::string paper(CReportPavimoDoc&) {
+    return std::to_string(GetDeviceInfo().GetPaperSizeCode()) + " " + std::to_string(GetDeviceInfo().GetOrientation());
+}
+
+// Tree keys from the root: the cover section, opened, and its n-th item;
+// the default table set, its section pages opened, and their table.
+std::string coverItemKeys(int n) {
+    std::string keys = "Down Right";
+    for (int i = 0; i <= n; ++i) keys += " Down";
+    return keys;
+}
+constexpr const char kAlarmTableKeys[] = "Down Down Right Down Down Right Down";
+
+}  // namespace
+
+// The table: each row starts the program on a template of its own.
+TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSaveKeepsIt) {
+    using T = ReportChangesInputTest;
+    const Row rows[] = {
+        {"text properties, the text typed",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog = t.properties(main, coverItemKeys(kText), "^Text Properties$");
+             ASSERT_NE(dialog, 0u);
+             constexpr int kTextFieldX = 269, kTextFieldY = 60;
+             t.display.click(dialog, kTextFieldX, kTextFieldY);
+             t.display.key("End");
+             t.display.type(" changed");
+             t.display.key("Return");
+         },
+         true, coverText},
+        {"text properties, OK with nothing changed",
+         [](T& t, realinput::Window main) {
+             ASSERT_NE(t.properties(main, coverItemKeys(kText), "^Text Properties$"), 0u);
+             t.display.key("Return");
+         },
+         false, coverText},
+        {"the tree's double click on the text, the text typed",
+         [](T& t, realinput::Window main) {
+             t.inTree(main, "Down Right");
+             t.display.doubleClick(main, kReportX + 60, kReportY + 2 * kRow);
+             const realinput::Window dialog = t.display.waitForWindow("^Text Properties$", 30s);
+             ASSERT_NE(dialog, 0u);
+             t.display.activate(dialog);
+             t.display.click(dialog, 269, 60);
+             t.display.key("End");
+             t.display.type(" clicked");
+             t.display.key("Return");
+         },
+         true, coverText},
+        {"date properties, another kind of date",
+         [](T& t, realinput::Window main) {
+             ASSERT_NE(t.properties(main, coverItemKeys(kDate), "^Date Properties$"), 0u);
+             t.display.key("Down");  // the kind's list has the focus
+             t.display.key("Return");
+         },
+         true, [](CReportPavimoDoc& doc) { return stampType(doc, kDate); }},
+        {"time properties, another kind of time",
+         [](T& t, realinput::Window main) {
+             ASSERT_NE(t.properties(main, coverItemKeys(kTime), "^Time Properties$"), 0u);
+             t.display.key("Down");
+             t.display.key("Return");
+         },
+         true, [](CReportPavimoDoc& doc) { return stampType(doc, kTime); }},
+        {"time properties, OK with nothing changed",
+         [](T& t, realinput::Window main) {
+             ASSERT_NE(t.properties(main, coverItemKeys(kTime), "^Time Properties$"), 0u);
+             t.display.key("Return");
+         },
+         false, [](CReportPavimoDoc& doc) { return stampType(doc, kTime); }},
+        {"table properties, OK with nothing changed",
+         [](T& t, realinput::Window main) {
+             ASSERT_NE(t.properties(main, kAlarmTableKeys, "^Alarms Table Properties$"), 0u);
+             t.display.key("Return");
+         },
+         false,
+         [](CReportPavimoDoc& doc) {
+             CBasicItem* table = sectionBody(*doc.m_pReport, 1)->GetItem(0);
+             return table->GetTable() != nullptr ? std::to_string(table->GetTable()->GetPageBreakAfter()) : "none";
+         }},
+        // The paper page applies a choice at once: Cancel keeps it.
+        {"the paper page, Landscape, then Cancel",
+         [](T& t, realinput::Window main) {
+             t.display.key("alt+p");
+             const realinput::Window sheet = t.display.waitForWindow("^Preferences$", 30s);
+             ASSERT_NE(sheet, 0u);
+             t.display.activate(sheet);
+             constexpr int kLandscapeX = 46, kLandscapeY = 247;
+             t.display.click(sheet, kLandscapeX, kLandscapeY);
+             t.display.key("Escape");
+             ASSERT_TRUE(t.display.waitForNoWindow("^Preferences$"));
+             t.display.activate(main);
+         },
+         true, paper},
+        {"the preferences, OK with nothing changed",
+         [](T& t, realinput::Window) {
+             t.display.key("alt+t");
+             const realinput::Window sheet = t.display.waitForWindow("^Preferences$", 30s);
+             ASSERT_NE(sheet, 0u);
+             t.display.activate(sheet);
+             t.display.key("Return");
+             ASSERT_TRUE(t.display.waitForNoWindow("^Preferences$"));
+         },
+         false, paper},
+        {"Print Setup, landscape in the printer's properties",
+         [](T& t, realinput::Window) {
+             t.display.key("alt+f");
+             t.display.key("r");  // P&rint Setup...
+             const realinput::Window setup = t.display.waitForWindow("^Print Setup$", 30s);
+             ASSERT_NE(setup, 0u);
+             t.display.activate(setup);
+             t.display.key("alt+r");  // P&roperties
+             const realinput::Window printer = t.display.waitForWindow("^Printer Properties$", 30s);
+             ASSERT_NE(printer, 0u);
+             t.display.activate(printer);
+             constexpr int kLandscapeX = 40, kLandscapeY = 238;
+             t.display.click(printer, kLandscapeX, kLandscapeY);
+             t.display.key("Return");
+             ASSERT_TRUE(t.display.waitForNoWindow("^Printer Properties$"));
+             t.display.activate(setup);
+             t.display.key("Return");
+             ASSERT_TRUE(t.display.waitForNoWindow("^Print Setup$"));
+         },
+         true, paper},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path tpl = writeBase("T" + std::to_string(n++) + ".tpl");
+        const std::string before = bytesOf(tpl), valueBefore = valueOf(tpl, row.value);
+        realinput::Window main = 0;
+        realinput::Program report = startOn(tpl, main);
+        ASSERT_NE(main, 0u);
+        row.command(*this, main);
+        if (HasFatalFailure()) {
+            display.screenshot(std::string("failed-") + std::to_string(n));
+            report.kill();
+            return;
+        }
+        ASSERT_TRUE(report.waitUntilResting());
+        display.activate(main);
+        const std::string shot = "row-" + std::to_string(n);
+        if (row.changes) {
+            const bool marked = titleIs(main, kChanged);
+            display.screenshot(shot);
+            EXPECT_TRUE(marked) << "no change marked: " << display.title(main);
+            // File > Exit asks; Yes saves where the template came from.
+            display.key("alt+f");
+            display.key("x");
+            const bool asked = realinput::Display::waitUntil(
+                [&] { return !report.running() || display.activeWindow() != main; }, 30s) && report.running();
+            EXPECT_TRUE(asked) << "Exit asked nothing";
+            if (asked) display.key("Return");
+            ASSERT_TRUE(report.waitForExit(30s)) << "the program still runs";
+            EXPECT_NE(valueOf(tpl, row.value), valueBefore) << "the saved template lost the change";
+        } else {
+            display.sync();
+            EXPECT_EQ(display.title(main), kUnchanged);
+            display.key("alt+f");
+            display.key("x");
+            const bool ended = report.waitForExit(30s);
+            if (!ended) {
+                display.screenshot(shot + "-asked");
+                display.key("n");
+            }
+            EXPECT_TRUE(ended) << "Exit asked with nothing changed";
+            ASSERT_TRUE(report.waitForExit(30s));
+            EXPECT_TRUE(bytesOf(tpl) == before) << "the template was written";
+        }
+    }
+}
+
+// New template with the open template changed asks first; No, and the new
+// empty template has no changes and no file: Save template asks where.
+TEST_F(ReportChangesInputTest, NewTemplateAsksBeforeItDropsTheChangesAndTheEmptyOneHasNoFile) {
+    const fs::path tpl = writeBase("N.tpl");
+    const std::string before = bytesOf(tpl);
+    realinput::Window main = 0;
+    realinput::Program report = startOn(tpl, main);
+    ASSERT_NE(main, 0u);
+    inTree(main, "");
+    display.key("Menu");
+    display.key("Down Return");  // Insert section
+    ASSERT_TRUE(titleIs(main, kChanged)) << display.title(main);
+
+    display.key("alt+n");  // New template...
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(report).size() == 2; }, 30s));
+    display.screenshot("new-asked");
+    const std::string first = display.title(display.activeWindow());
+    const bool asked = display.findWindows("^Select the way how to create new report").empty();
+    EXPECT_TRUE(asked) << "New template asked nothing before its own dialog";
+    if (asked) display.key("n");  // the changes are dropped
+    const realinput::Window start = display.waitForWindow("^Select the way how to create new report", 30s);
+    ASSERT_NE(start, 0u) << "first window: " << first;
+    display.activate(start);
+    display.key("Return");  // a new, empty template
+    ASSERT_TRUE(display.waitForNoWindow("^Select the way how to create new report"));
+    ASSERT_TRUE(report.waitUntilResting());
+    display.sync();
+    EXPECT_EQ(display.title(main), kUnchanged);
+
+    display.activate(main);
+    display.key("alt+s");  // Save template: an empty template has no file yet
+    const bool saveAs = realinput::Display::waitUntil([&] { return !display.findWindows("^Save As$").empty(); }, 30s);
+    display.screenshot("new-saved");
+    EXPECT_TRUE(saveAs) << "Save template wrote without asking where";
+    if (saveAs) display.key("Escape");
+    EXPECT_TRUE(bytesOf(tpl) == before) << "the empty template was written over the earlier file";
+    display.activate(main);
+    display.key("alt+f");
+    display.key("x");
+    EXPECT_TRUE(report.waitForExit(30s)) << "Exit asked about an empty template";
+    report.kill();
+}
+
+// Save template as into a folder the file system refuses (bound read-only in
+// the program's own mount namespace, so that it holds for root too): one
+// message, and the template keeps its own path, which the next Save stores.
+TEST_F(ReportChangesInputTest, ARefusedSaveAsKeepsTheTemplatesStoredPath) {
+    const fs::path tpl = writeBase("R.tpl");
+    const fs::path refused = folder.path() / "readonly";
+    fs::create_directory(refused);
+    std::vector<std::string> words{"-m", "--propagation", "private"};
+    if (::geteuid() != 0) words.insert(words.begin(), "-r");
+    words.insert(words.end(), {"sh", "-c", "mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"", refused.string(),
+                               (realinput::programFolder() / "ReportPavimo").string(), "/t", tpl.string(),
+                               "/nosplash"});
+    realinput::Program report = display.start("/usr/bin/unshare", words, {}, realinput::programFolder());
+    const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
+    ASSERT_NE(main, 0u);
+    display.activate(main);
+    ASSERT_TRUE(report.waitUntilResting());
+
+    display.key("alt+f");
+    display.key("a");  // Save template as...
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s)) << "no file dialog";
+    display.key("ctrl+a");
+    display.type((refused / "New.tpl").string());
+    display.key("Return");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(report).size() == 2; }, 30s))
+        << "the refusal said nothing";
+    display.screenshot("refused");
+    display.key("Return");
+    ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s))
+        << "more than one message: " << display.title(display.activeWindow());
+    EXPECT_FALSE(fs::exists(refused / "New.tpl"));
+
+    // A change, and Save template writes the opened file.
+    inTree(main, "");
+    display.key("Menu");
+    display.key("Down Return");  // Insert section
+    ASSERT_TRUE(titleIs(main, kChanged)) << display.title(main);
+    const std::string before = bytesOf(tpl);
+    display.key("alt+s");
+    ASSERT_TRUE(titleIs(main, kUnchanged)) << display.title(main);
+    EXPECT_TRUE(bytesOf(tpl) != before) << "Save template did not write the opened template";
+    display.key("alt+f");
+    display.key("x");
+    ASSERT_TRUE(report.waitForExit(30s));
+
+    EXPECT_EQ(valueOf(tpl, [](CReportPavimoDoc& doc) { return std::string(doc.m_strTemplatePath.GetString()); }),
+              tpl.string());
+}
+
+}  // namespace reportapptest
