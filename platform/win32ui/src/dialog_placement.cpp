@@ -1,6 +1,7 @@
 #include "dialog_placement.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -31,17 +32,57 @@ QPoint centredIn(const QRect& area, const QSize& size) {
             std::clamp(y, work.top(), std::max(work.top(), work.bottom() + 1 - size.height()))};
 }
 
+namespace {
+
+// A dialog that settles its size only once shown (the toolkit's print dialog
+// builds its pages then) is centred again when it is shown and when the
+// toolkit gives it its size, until it first takes input.
+class CentreWhenShown : public QObject {
+public:
+    CentreWhenShown(QWidget& dialog, HWND owner) : QObject(&dialog), owner_(owner) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Resize:
+                dialog->move(centredIn(centringArea(owner_), dialog->size()));
+                break;
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::NonClientAreaMouseButtonPress:
+                dialog->removeEventFilter(this);
+                deleteLater();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    HWND owner_;
+};
+
+}  // namespace
+
 void placeOverOwner(QWidget& dialog, HWND owner) {
     dialog.ensurePolished();
     dialog.adjustSize();
     // Moved before it is shown, the toolkit keeps the place instead of
     // choosing its own.
     dialog.move(centredIn(centringArea(owner), dialog.size()));
+    dialog.installEventFilter(new CentreWhenShown(dialog, owner));
 }
 
 void keepDialogSize(QDialog& dialog) {
     dialog.setSizeGripEnabled(false);
-    if (QLayout* layout = dialog.layout()) layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (QLayout* layout = dialog.layout()) {
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        // The size is final before the dialog is placed over its owner.
+        layout->activate();
+        dialog.adjustSize();
+    }
 }
 
 }  // namespace win32::ui
