@@ -799,9 +799,9 @@ enum class Target { NewName, ExistingFile, ReadOnlyFolder, FullDisk };
 // Save As from the File menu, row by row in a program of its own, with the
 // Pumps group open: onto a new name the copy holds the database, the group's
 // caption names it and the next tag typed goes into it, not into the source.
-// Onto an existing file (refused, the copy never replaces a file), into a
-// read-only folder and onto a full disk it says "Save As operation failed"
-// once, leaves the folder as it was, and the tag typed next goes into the
+// Onto an existing file (refused, the copy never replaces a file) and onto a
+// full disk it says "Save As operation failed" once (a read-only folder the
+// save dialog refuses itself), leaves the folder as it was, and the tag typed next goes into the
 // source, which stays the open database.
 TEST_F(TagBenchInputTest, SaveAsCopiesTheDatabaseOntoANewNameOnlyAndAFailedOneSaysSoOnceAndLeavesNothing) {
     struct Row {
@@ -848,7 +848,11 @@ TEST_F(TagBenchInputTest, SaveAsCopiesTheDatabaseOntoANewNameOnlyAndAFailedOneSa
                 << "the group's caption does not name the copy: " << display_.title(main_);
             EXPECT_EQ(testsupport::namesUnder(into), std::vector<std::string>{"copy.mdb"});
         } else {
-            answerMessage("failed");
+            if (row.target == Target::ReadOnlyFolder)
+                ASSERT_TRUE(testsupport::refusedBySaveDialog(display_, bench_, main_))
+                    << "the save dialog took a name in a write-protected folder";
+            else
+                answerMessage("failed");
             if (HasFatalFailure()) return;
             display_.sync();
             EXPECT_EQ(display_.windowsOf(bench_).size(), 1u) << "a second message";

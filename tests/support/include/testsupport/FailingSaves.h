@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +68,21 @@ inline bool setFileSizeLimit(pid_t program, rlim_t bytes) {
     if (::prlimit(program, RLIMIT_FSIZE, nullptr, &limit) != 0) return false;
     limit.rlim_cur = bytes == RLIM_INFINITY ? limit.rlim_max : bytes;
     return ::prlimit(program, RLIMIT_FSIZE, &limit, nullptr) == 0;
+}
+
+// A save dialog given a name in a write-protected folder tries the folder
+// first, as the Windows one does: it says so in a box of its own over the
+// dialog and stays open. Answers the box, cancels the dialog and waits for
+// the main window; false when the dialog let the name through.
+inline bool refusedBySaveDialog(realinput::Display& display, const realinput::Program& program,
+                                realinput::Window main) {
+    using namespace std::chrono_literals;
+    if (!realinput::Display::waitUntil([&] { return display.windowsOf(program).size() == 3; }, 30s)) return false;
+    display.screenshot("save-dialog-refused");
+    display.key("Return");
+    if (!realinput::Display::waitUntil([&] { return display.windowsOf(program).size() == 2; }, 10s)) return false;
+    display.key("Escape");
+    return realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 10s);
 }
 
 }  // namespace testsupport

@@ -347,8 +347,8 @@ enum class Target { NewName, ExistingFile, OpenFile, ReadOnlyFolder, FullDisk };
 // its own. Onto a new name, onto an existing file (after the question) and
 // onto the open file itself (written in place) the file is written whole,
 // the caption names it, the New Font dialog reports it and Exit asks
-// nothing. Into a read-only folder and onto a full disk it says "Can not
-// save" once, leaves nothing there, keeps the font's name and the file that
+// nothing. A read-only folder the save dialog refuses itself; onto a full
+// disk it says "Can not save" once; both times it leaves nothing there, keeps the font's name and the file that
 // was open as it was, and Exit still asks about the change.
 TEST(GlyphBenchRealInput, SaveAsWritesTheFontWholeAndAFailedOneSaysSoOnceLeavesNothingAndKeepsTheChange) {
     struct Row {
@@ -409,7 +409,10 @@ TEST(GlyphBenchRealInput, SaveAsWritesTheFontWholeAndAFailedOneSaysSoOnceLeavesN
             display.screenshot("replace-asked");
             display.key("y");
         }
-        if (fails) {
+        if (row.target == Target::ReadOnlyFolder)
+            ASSERT_TRUE(testsupport::refusedBySaveDialog(display, bench, main))
+                << "the save dialog took a name in a write-protected folder";
+        if (fails && row.target != Target::ReadOnlyFolder) {
             const realinput::Window failure = display.waitForWindow("^GlyphBench$", 30s);
             ASSERT_NE(failure, 0u) << "the failed Save As says nothing";
             display.screenshot("failed");
@@ -418,6 +421,8 @@ TEST(GlyphBenchRealInput, SaveAsWritesTheFontWholeAndAFailedOneSaysSoOnceLeavesN
             ASSERT_TRUE(display.waitForNoWindow("^GlyphBench$", 10s));
             display.sync();
             EXPECT_TRUE(display.findWindows("^GlyphBench$").empty()) << "a second message";
+        }
+        if (fails) {
             if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(bench.pid(), RLIM_INFINITY));
             EXPECT_TRUE(testsupport::namesUnder(into).empty()) << "the failed Save As left a file";
             EXPECT_EQ(display.title(main), caption);

@@ -610,8 +610,9 @@ enum class Target { NewName, ExistingFile, ReadOnlyFolder, FullDisk };
 // Save As of a changed keypad (a key added after old.kbd was saved with
 // one), row by row in a program of its own: onto a new name and, after the
 // question, onto an existing file it writes the two keys, names the new
-// file in the caption and leaves nothing to ask about; into a folder that is
-// read-only and onto a full disk it says so once, leaves nothing there, keeps
+// file in the caption and leaves nothing to ask about; a read-only folder the
+// save dialog refuses itself, onto a full disk it says so once; both times it
+// leaves nothing there, keeps
 // old.kbd as its name and as it was, and Exit still asks.
 TEST(KeypadDay, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceLeavesNothingAndKeepsTheKeypad) {
     struct Row {
@@ -679,7 +680,10 @@ TEST(KeypadDay, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceLeavesNot
             display.screenshot("replace-asked");
             display.key("y");
         }
-        if (fails) {
+        if (row.target == Target::ReadOnlyFolder)
+            ASSERT_TRUE(testsupport::refusedBySaveDialog(display, keypad, main))
+                << "the save dialog took a name in a write-protected folder";
+        if (fails && row.target != Target::ReadOnlyFolder) {
             const realinput::Window failure = display.waitForWindow("^KeypadPavimo$", 30s);
             ASSERT_NE(failure, 0u) << "the failed Save As says nothing";
             display.screenshot("failed");
@@ -688,6 +692,8 @@ TEST(KeypadDay, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceLeavesNot
             ASSERT_TRUE(display.waitForNoWindow("^KeypadPavimo$", 10s));
             display.sync();
             EXPECT_TRUE(display.findWindows("^KeypadPavimo$").empty()) << "a second message";
+        }
+        if (fails) {
             if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(keypad.pid(), RLIM_INFINITY));
             EXPECT_TRUE(testsupport::namesUnder(into).empty()) << "the failed Save As left a file";
             EXPECT_NE(display.title(main).find("old.kbd"), std::string::npos) << display.title(main);

@@ -233,8 +233,8 @@ enum class Target { NewName, ExistingFile, ReadOnlyFolder, FullDisk };
 
 // File > Save As of the new configuration, row by row in a program of its
 // own: onto a new name and, after the question, onto an existing file it is
-// written and the caption names it; into a read-only folder and onto a full
-// disk it says so once, leaves nothing there and keeps "Untitled".
+// written and the caption names it; a read-only folder the save dialog
+// refuses itself, onto a full disk it says so once; both times it leaves nothing there and keeps "Untitled".
 TEST(OpcRealInput, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceAndLeavesNothing) {
     struct Row {
         const char* what;
@@ -282,7 +282,10 @@ TEST(OpcRealInput, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceAndLea
                 << "replacing the file was not asked";
             display.key("y");
         }
-        if (fails) {
+        if (row.target == Target::ReadOnlyFolder)
+            ASSERT_TRUE(testsupport::refusedBySaveDialog(display, server, main))
+                << "the save dialog took a name in a write-protected folder";
+        if (fails && row.target != Target::ReadOnlyFolder) {
             const realinput::Window failure = display.waitForWindow("^MirNETOPC$", 30s);
             ASSERT_NE(failure, 0u) << "the failed Save As says nothing";
             display.screenshot("failed");
@@ -291,6 +294,8 @@ TEST(OpcRealInput, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceAndLea
             ASSERT_TRUE(display.waitForNoWindow("^MirNETOPC$", 10s));
             display.sync();
             EXPECT_TRUE(display.findWindows("^MirNETOPC$").empty()) << "a second message";
+        }
+        if (fails) {
             if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(server.pid(), RLIM_INFINITY));
             EXPECT_TRUE(testsupport::namesUnder(into).empty()) << "the failed Save As left a file";
             EXPECT_EQ(display.title(main), "MirNETOPC - Untitled");

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "reportlayout/ContentItems.h"
 #include "reportlayout/CRpTable.h"
 #include "reporttableitems/TableItems.h"
+#include "testsupport/CutWrite.h"
+#include "testsupport/FailingSaves.h"
 #include "testsupport/RealInput.h"
 
 namespace reportapptest {
@@ -258,7 +261,9 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
          false, paper},
         {"Print Setup, landscape in the printer's properties",
          [](T& t, realinput::Window) {
-             t.display.key("alt+f");
+             t.display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+             t.display.sync();  // the View menu is open before Left moves on
+             t.display.key("Left");
              t.display.key("r");  // P&rint Setup...
              const realinput::Window setup = t.display.waitForWindow("^Print Setup$", 30s);
              ASSERT_NE(setup, 0u);
@@ -299,7 +304,9 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
             display.screenshot(shot);
             EXPECT_TRUE(marked) << "no change marked: " << display.title(main);
             // File > Exit asks; Yes saves where the template came from.
-            display.key("alt+f");
+            display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+            display.sync();  // the View menu is open before Left moves on
+            display.key("Left");
             display.key("x");
             const bool asked = realinput::Display::waitUntil(
                 [&] { return !report.running() || display.activeWindow() != main; }, 30s) && report.running();
@@ -310,7 +317,9 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
         } else {
             display.sync();
             EXPECT_EQ(display.title(main), kUnchanged);
-            display.key("alt+f");
+            display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+            display.sync();  // the View menu is open before Left moves on
+            display.key("Left");
             display.key("x");
             const bool ended = report.waitForExit(30s);
             if (!ended) {
@@ -361,31 +370,36 @@ TEST_F(ReportChangesInputTest, NewTemplateAsksBeforeItDropsTheChangesAndTheEmpty
     if (saveAs) display.key("Escape");
     EXPECT_TRUE(bytesOf(tpl) == before) << "the empty template was written over the earlier file";
     display.activate(main);
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("x");
     EXPECT_TRUE(report.waitForExit(30s)) << "Exit asked about an empty template";
     report.kill();
 }
 
-// Save template as into a folder the file system refuses (bound read-only in
-// the program's own mount namespace, so that it holds for root too): one
-// message, and the template keeps its own path, which the next Save stores.
+// Save template as onto a disk with no room (the program's file-size limit,
+// which holds for root too; a write-protected folder the save dialog refuses
+// itself): one message, and the template keeps its own path, which the next
+// Save stores.
 TEST_F(ReportChangesInputTest, ARefusedSaveAsKeepsTheTemplatesStoredPath) {
     const fs::path tpl = writeBase("R.tpl");
-    const fs::path refused = folder.path() / "readonly";
+    const fs::path refused = folder.path() / "full";
     fs::create_directory(refused);
-    std::vector<std::string> words{"-m", "--propagation", "private"};
-    if (::geteuid() != 0) words.insert(words.begin(), "-r");
-    words.insert(words.end(), {"sh", "-c", "mount --bind -o ro \"$0\" \"$0\" && exec \"$@\"", refused.string(),
-                               (realinput::programFolder() / "ReportPavimo").string(), "/t", tpl.string(),
-                               "/nosplash"});
-    realinput::Program report = display.start("/usr/bin/unshare", words, {}, realinput::programFolder());
+    std::optional<testsupport::IgnoredFileSizeSignal> ignored;
+    ignored.emplace();
+    realinput::Program report = display.start("ReportPavimo", {"/t", tpl.string(), "/nosplash"});
+    ignored.reset();
     const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
     ASSERT_NE(main, 0u);
     display.activate(main);
     ASSERT_TRUE(report.waitUntilResting());
+    ASSERT_TRUE(testsupport::setFileSizeLimit(report.pid(), 16));
 
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("a");  // Save template as...
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 30s)) << "no file dialog";
     display.key("ctrl+a");
@@ -397,7 +411,8 @@ TEST_F(ReportChangesInputTest, ARefusedSaveAsKeepsTheTemplatesStoredPath) {
     display.key("Return");
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() == main; }, 30s))
         << "more than one message: " << display.title(display.activeWindow());
-    EXPECT_FALSE(fs::exists(refused / "New.tpl"));
+    ASSERT_TRUE(testsupport::setFileSizeLimit(report.pid(), RLIM_INFINITY));
+    EXPECT_TRUE(testsupport::namesUnder(refused).empty()) << "the refused Save As left a file";
 
     // A change, and Save template writes the opened file.
     inTree(main, "");
@@ -408,7 +423,9 @@ TEST_F(ReportChangesInputTest, ARefusedSaveAsKeepsTheTemplatesStoredPath) {
     display.key("alt+s");
     ASSERT_TRUE(titleIs(main, kUnchanged)) << display.title(main);
     EXPECT_TRUE(bytesOf(tpl) != before) << "Save template did not write the opened template";
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("x");
     ASSERT_TRUE(report.waitForExit(30s));
 
