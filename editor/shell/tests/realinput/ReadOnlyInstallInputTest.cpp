@@ -417,7 +417,9 @@ TEST_F(ReadOnlyInstall, WhatTheProgramsWriteReachesTheUsersFolders) {
         const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$", 60s);
         ASSERT_NE(main, 0u);
         display.activate(main);
-        display.key("alt+f");
+        display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+        display.sync();  // the View menu is open before Left moves on
+        display.key("Left");
         display.key("a");  // Save template as...
         answerFileDialog(display, main, saved);
         EXPECT_TRUE(realinput::Display::waitUntil([&] { return fs::is_regular_file(saved); }, 30s)) << saved;

@@ -93,10 +93,14 @@ protected:
     // Opens the template and the project through the File menu's dialogs.
     void openFromMenus(realinput::Window main, const std::string& tpl, const std::string& project,
                        const std::string& projectName) {
-        display.key("alt+f");
+        display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+        display.sync();  // the View menu is open before Left moves on
+        display.key("Left");
         display.key("Down Return");  // Open template, the second item, which has no letter
         answerFileDialog(main, tpl);
-        display.key("alt+f");
+        display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+        display.sync();  // the View menu is open before Left moves on
+        display.key("Left");
         display.key("o");  // Open project...
         answerFileDialog(main, project);
         ASSERT_TRUE(realinput::Display::waitUntil(
@@ -169,7 +173,9 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     display.screenshot("opened");
 
     // File > Print... (its Ctrl+P has a test of its own).
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("p");
     const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
     ASSERT_NE(setup, 0u);
@@ -208,7 +214,9 @@ TEST_F(ReportPrintMenuTest, AProjectOpenedFromTheMenusPrintsTheReportTheTemplate
     // nothing.
     fs::remove(tpl);
     display.activate(main);
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("s");
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(tpl) && fs::file_size(tpl) > 0; }, 30s))
         << "Save template did not write the template";
@@ -271,7 +279,10 @@ TEST_F(ReportPrintMenuTest, PrintPreviewShowsThePagesOneAfterAnotherAndEscapeLea
     display.sync();
     const QImage before = grab("before-preview");
 
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("v");  // Print Pre&view
     const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
     ASSERT_NE(setup, 0u);
@@ -317,7 +328,9 @@ TEST_F(ReportPrintMenuTest, PrintPreviewShowsThePagesOneAfterAnotherAndEscapeLea
 
     // The program goes on: it still prints the report.
     display.activate(main);
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("p");
     const realinput::Window again = display.waitForWindow("^Print Setup$", 30s);
     ASSERT_NE(again, 0u);
@@ -329,7 +342,9 @@ TEST_F(ReportPrintMenuTest, PrintPreviewShowsThePagesOneAfterAnotherAndEscapeLea
     EXPECT_EQ(cups.documents(1, std::chrono::seconds(120)).size(), 1u) << "nothing printed after the preview";
     // Printing marks the template changed: saved, the close asks nothing.
     display.activate(main);
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("s");
     display.sync();
     display.key("alt+F4");
@@ -501,13 +516,17 @@ TEST_F(ReportPrintMenuTest, ATemplateBuiltFromTheTreesMenusPrintsWhatWasInserted
     ASSERT_TRUE(backToMain("the display preview"));
 
     // File > Save template as..., through the file dialog.
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("a");
     answerFileDialog(main, tpl);
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(tpl) && fs::file_size(tpl) > 0; }, 30s))
         << "Save template as wrote nothing";
     // File > Open project...
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("o");
     answerFileDialog(main, project);
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.title(main).find("Built.mpr") != std::string::npos; }, 60s))
@@ -515,7 +534,9 @@ TEST_F(ReportPrintMenuTest, ATemplateBuiltFromTheTreesMenusPrintsWhatWasInserted
 
     // File > Print..., the cover pages printed (the program suppresses
     // them unless told otherwise).
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("p");
     const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
     ASSERT_NE(setup, 0u);
@@ -564,7 +585,9 @@ TEST_F(ReportPrintMenuTest, ATemplateBuiltFromTheTreesMenusPrintsWhatWasInserted
 
     // Printing marks the template changed: saved, the close asks nothing.
     display.activate(main);
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("s");
     display.sync();
     display.key("alt+F4");
@@ -600,11 +623,16 @@ TEST_F(ReportPrintMenuTest, PaperAndOrientationChosenInThePrintersPropertiesAreP
     const realinput::Window main = display.waitForWindow("^Report Pavimo - Untitled$");
     ASSERT_NE(main, 0u);
     display.activate(main);
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("o");  // Open project...
     answerFileDialog(main, project);
 
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("r");  // P&rint Setup...
     const realinput::Window setup = display.waitForWindow("^Print Setup$", 30s);
     ASSERT_NE(setup, 0u);
@@ -632,7 +660,9 @@ TEST_F(ReportPrintMenuTest, PaperAndOrientationChosenInThePrintersPropertiesAreP
 
     // File > Print..., the program's dialog, then the printer's, on the file.
     display.activate(main);
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("p");
     const realinput::Window options = display.waitForWindow("^Print Setup$", 30s);
     ASSERT_NE(options, 0u);

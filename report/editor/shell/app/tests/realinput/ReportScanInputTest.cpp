@@ -18,6 +18,7 @@
 #include <iterator>
 #include <string>
 
+#include "NewTemplate.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
 
@@ -79,7 +80,7 @@ protected:
     // New template... from the File menu, answered with OK (a new template):
     // the scan runs from then on.
     void newTemplate(realinput::Window main) {
-        display_.key("alt+f");
+        reportinput::openFileMenu(display_, report_);
         display_.key("Return");  // its first item, which has no letter
         ASSERT_TRUE(realinput::Display::waitUntil([&] { return display_.activeWindow() != main; }, 30s));
         display_.key("Return");
@@ -119,7 +120,7 @@ TEST_F(ReportScanInput, OpenTemplateDuringTheScanOpensItAfterTheScan) {
     const fs::path saved = folder_.path() / "saved.tpl";
     const realinput::Window main = start();
     ASSERT_NE(main, 0u);
-    display_.key("alt+f");
+    reportinput::openFileMenu(display_, report_);
     display_.key("a");  // Save template as...
     answerFileDialog(main, saved, 30s);
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30s));
@@ -127,13 +128,13 @@ TEST_F(ReportScanInput, OpenTemplateDuringTheScanOpensItAfterTheScan) {
     const std::string original = bytesOf(saved);
 
     newTemplate(main);
-    display_.key("alt+f");
+    reportinput::openFileMenu(display_, report_);
     display_.key("Down Return");  // Open template, the second item, which has no letter
     answerFileDialog(main, saved, kScanLimit);
     ASSERT_TRUE(report_.waitUntilResting(kScanLimit));
 
     fs::remove(saved);
-    display_.key("alt+f");
+    reportinput::openFileMenu(display_, report_);
     display_.key("s");  // Save template
     ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 30s))
         << "Save template did not write the opened template";

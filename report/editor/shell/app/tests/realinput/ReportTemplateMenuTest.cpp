@@ -41,20 +41,27 @@ TEST(ReportTemplateMenu, ATemplateIsSavedOpenedAndSavedFromTheFileMenu) {
     display.activate(main);
 
     for (const fs::path& file : {first, second}) {
-        display.key("alt+f");
+        display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+        display.sync();  // the View menu is open before Left moves on
+        display.key("Left");
         display.key("a");  // Save template as...
         answerFileDialog(display, main, file);
         ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(file); }, 30s)) << file << " not saved";
     }
     ASSERT_NO_FATAL_FAILURE(reportinput::makeNewTemplate(display, main, report));
 
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("Down Return");  // Open template, the second item, which has no letter
     answerFileDialog(display, main, first);
     display.sync();
     fs::remove(first);
     const auto secondWritten = fs::last_write_time(second);
-    display.key("alt+f");
+    display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+    display.sync();  // the View menu is open before Left moves on
+    display.key("Left");
     display.key("s");  // Save template
     EXPECT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(first) && fs::file_size(first) > 0; }, 30s))
         << "Save template did not write the opened template";
