@@ -572,13 +572,21 @@ std::vector<BYTE> WithBlockSumsRedone(std::vector<BYTE> image) {
     return image;
 }
 
+// The image offset a far pointer at `at` names; 0 for a null pointer or one
+// that leads outside the image.
+namespace {
+
+DWORD farInImage(const std::vector<BYTE>& image, DWORD at) {
+    if (std::size_t{at} + 3 > image.size() || image[at] == 0) return 0;
+    const DWORD linear = saveget::ReadImageFarPtr(image.data() + at);
+    return linear < image.size() ? linear : 0;
+}
+
+}  // namespace
+
 std::vector<BYTE> WithObjectKindMismatch(std::vector<BYTE> image, BYTE recordKind, WORD descriptorKind) {
     constexpr DWORD kObjectSectionSlot = 90, kPageTables = 49, kDescriptor = 11;
-    const auto far = [&](DWORD at) -> DWORD {
-        if (std::size_t{at} + 3 > image.size() || image[at] == 0) return 0;
-        const DWORD linear = saveget::ReadImageFarPtr(image.data() + at);
-        return linear < image.size() ? linear : 0;
-    };
+    const auto far = [&](DWORD at) { return farInImage(image, at); };
     const DWORD directory = far(saveget::kHeadDirectory);
     const DWORD section = directory ? far(directory + kObjectSectionSlot) : 0;
     const DWORD table = section ? far(section + kPageTables) : 0;
@@ -598,11 +606,7 @@ std::vector<BYTE> WithObjectKindMismatch(std::vector<BYTE> image, BYTE recordKin
 
 std::vector<BYTE> WithSharedMacroBytes(std::vector<BYTE> image) {
     constexpr DWORD kMacroSlot = 9, kPageSets = 42;
-    const auto far = [&](DWORD at) -> DWORD {
-        if (std::size_t{at} + 3 > image.size() || image[at] == 0) return 0;
-        const DWORD linear = saveget::ReadImageFarPtr(image.data() + at);
-        return linear < image.size() ? linear : 0;
-    };
+    const auto far = [&](DWORD at) { return farInImage(image, at); };
     const DWORD directory = far(saveget::kHeadDirectory);
     const DWORD macros = directory ? far(directory + kMacroSlot) : 0;
     const DWORD global = macros ? far(macros) : 0;
