@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QStylePainter>
 #include <cstring>
 
 #include "list_items.h"
@@ -14,13 +15,42 @@
 namespace win32::ui {
 namespace {
 
-class ComboBoxWidget : public Bridged<QComboBox> {
-public:
-    using Bridged<QComboBox>::Bridged;
-};
-
 bool isEditable(const Window& window) { return (window.style & 0x3) != CBS_DROPDOWNLIST; }
 bool isOwnerDrawn(const Window& window) { return window.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE); }
+
+// A closed owner-drawn list shows its chosen line as its parent draws it (a
+// colour, a pattern), not the line's text, which such boxes often leave as a
+// placeholder.
+class ComboBoxFace : public QComboBox {
+public:
+    ComboBoxFace(HWND window, QWidget* parent) : QComboBox(parent), window_(window) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const Window* window = peekWindow(window_);
+        if (!window || !isOwnerDrawn(*window) || isEditable()) return QComboBox::paintEvent(event);
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        UINT state = ODS_COMBOBOXEDIT;
+        if (hasFocus()) state |= ODS_SELECTED | ODS_FOCUS;
+        if (!isEnabled()) state |= ODS_DISABLED;
+        drawOwnerItem(&painter, window_, ODT_COMBOBOX, currentIndex(), state, field);
+    }
+
+private:
+    HWND window_;
+};
+
+class ComboBoxWidget : public Bridged<ComboBoxFace> {
+public:
+    ComboBoxWidget(HWND window, QWidget* parent) : Bridged<ComboBoxFace>(window, window, parent) {}
+};
+
 bool holdsStrings(const Window& window) { return !isOwnerDrawn(window) || (window.style & CBS_HASSTRINGS); }
 
 LRESULT insertLine(Window& window, QComboBox* combo, int index, LPARAM lParam) {

@@ -10,23 +10,11 @@ OwnerDrawDelegate::OwnerDrawDelegate(HWND control, UINT controlType, QObject* pa
     : QStyledItemDelegate(parent), control_(control), controlType_(controlType) {}
 
 void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const Window* window = peekWindow(control_);
-    if (!window) return;
-    const int row = index.row();
-    const LPARAM data = (row >= 0 && static_cast<std::size_t>(row) < window->control.items.size())
-                            ? window->control.items[static_cast<std::size_t>(row)].data
-                            : 0;
     UINT state = 0;
     if (option.state & QStyle::State_Selected) state |= ODS_SELECTED;
     if (option.state & QStyle::State_HasFocus) state |= ODS_FOCUS;
     if (!(option.state & QStyle::State_Enabled)) state |= ODS_DISABLED;
-    const QRect r = option.rect;
-    const HDC dc = createPainterDC(painter, control_);
-    DRAWITEMSTRUCT item{controlType_, static_cast<UINT>(window->id), static_cast<UINT>(row), ODA_DRAWENTIRE, state,
-                        control_, dc, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
-                        static_cast<ULONG_PTR>(data)};
-    SendMessage(window->parent, WM_DRAWITEM, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&item));
-    releasePainterDC(dc);
+    drawOwnerItem(painter, control_, controlType_, index.row(), state, option.rect);
 }
 
 QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -36,6 +24,19 @@ QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
         height = measureItem(control_, controlType_, index.row());
     if (height <= 0) height = QStyledItemDelegate::sizeHint(option, index).height();
     return {option.rect.width(), height};
+}
+
+void drawOwnerItem(QPainter* painter, HWND control, UINT controlType, int row, UINT state, const QRect& r) {
+    const Window* window = peekWindow(control);
+    if (!window) return;
+    const bool onLine = row >= 0 && static_cast<std::size_t>(row) < window->control.items.size();
+    const LPARAM data = onLine ? window->control.items[static_cast<std::size_t>(row)].data : 0;
+    const HDC dc = createPainterDC(painter, control);
+    DRAWITEMSTRUCT item{controlType, static_cast<UINT>(window->id), onLine ? static_cast<UINT>(row) : static_cast<UINT>(-1),
+                        ODA_DRAWENTIRE, state, control, dc, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1},
+                        static_cast<ULONG_PTR>(data)};
+    SendMessage(window->parent, WM_DRAWITEM, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&item));
+    releasePainterDC(dc);
 }
 
 int measureItem(HWND control, UINT controlType, int index) {

@@ -19,6 +19,9 @@ private:
     UINT controlType_;
 };
 
+// Has the parent draw line `row` (-1: none) of an owner-drawn box in `rect`.
+void drawOwnerItem(QPainter* painter, HWND control, UINT controlType, int row, UINT state, const QRect& rect);
+
 // Asks the parent for the height of a line (fixed-height boxes ask once, for line 0).
 int measureItem(HWND control, UINT controlType, int index);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QWidget>
 #include <string>
@@ -21,6 +22,11 @@ struct Notice {
 };
 std::vector<Notice> notices;
 std::vector<UINT> ownerDrawing;
+struct DrawnLine {
+    UINT id;
+    UINT state;
+};
+std::vector<DrawnLine> drawnLines;
 
 LRESULT CALLBACK parentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) notices.push_back({LOWORD(wParam), HIWORD(wParam)});
@@ -33,6 +39,7 @@ LRESULT CALLBACK parentProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         const auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
         FillRect(item->hDC, &item->rcItem, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         ownerDrawing.push_back(message);
+        drawnLines.push_back({item->itemID, item->itemState});
         return TRUE;
     }
     return DefWindowProc(window, message, wParam, lParam);
@@ -371,6 +378,23 @@ TEST_F(ControlTest, OwnerDrawnListAsksItsParentToMeasureAndDraw) {
     ShowWindow(parent, SW_SHOW);
     win32::widgetOfWindow(list)->grab();
     EXPECT_NE(std::find(ownerDrawing.begin(), ownerDrawing.end(), static_cast<UINT>(WM_DRAWITEM)), ownerDrawing.end());
+}
+
+// A closed owner-drawn list shows its chosen line as the parent draws it,
+// not the placeholder text such boxes give their lines.
+TEST_F(ControlTest, ClosedOwnerDrawnListShowsTheChosenLineAsItsParentDrawsIt) {
+    const HWND combo = make("ComboBox", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
+    for (const char* line : {"-", "-", "-"}) send(combo, CB_ADDSTRING, 0, text(line));
+    send(combo, CB_SETCURSEL, 1);
+    ShowWindow(parent, SW_SHOW);
+    drawnLines.clear();
+    const QImage face = win32::widgetOfWindow(combo)->grab().toImage();
+    const auto inField = std::find_if(drawnLines.begin(), drawnLines.end(),
+                                      [](const DrawnLine& line) { return line.state & ODS_COMBOBOXEDIT; });
+    ASSERT_NE(inField, drawnLines.end()) << "the closed box drew no line of its own";
+    EXPECT_EQ(inField->id, 1u);
+    // The parent paints its lines black: the field shows that, not a text.
+    EXPECT_EQ(face.pixelColor(face.width() / 4, face.height() / 2), QColor(Qt::black));
 }
 
 }  // namespace

@@ -694,7 +694,9 @@ TEST(KeypadDay, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceLeavesNot
             EXPECT_TRUE(display.findWindows("^KeypadPavimo$").empty()) << "a second message";
         }
         if (fails) {
-            if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(keypad.pid(), RLIM_INFINITY));
+            if (row.target == Target::FullDisk) {
+                ASSERT_TRUE(testsupport::setFileSizeLimit(keypad.pid(), RLIM_INFINITY));
+            }
             EXPECT_TRUE(testsupport::namesUnder(into).empty()) << "the failed Save As left a file";
             EXPECT_NE(display.title(main).find("old.kbd"), std::string::npos) << display.title(main);
             EXPECT_EQ(bytesOf(old), oldBytes);
