@@ -178,8 +178,6 @@ const char* SecondUploadDiffers(const std::string& model) {
 // start; a stride and count for a run of entries) and why. The table's
 // projects are made the same way each run, so the places are fixed; a
 // change elsewhere in the image fails the row and names where it lies.
-// Rows that say "not explained yet" were found by this comparison and are
-// not mended yet.
 inline constexpr DWORD kWholeImage = ~DWORD{0};
 struct NotInImage {
     std::vector<std::string> projects;  // the table's rows it applies to
@@ -194,9 +192,15 @@ constexpr const char* kPictureByte =
     "a byte of each picture record, which comes back 255 (the README names a library picture's no-colour value as "
     "not carried)";
 const NotInImage kImageDoesNotCarry[] = {
+    // The table's alarm block is made in code, with an all-zero controller
+    // address, which is no address of the Modbus/TCP plug-in (its register
+    // numbers count from 1): the panel gets the generic bytes 0 0, the
+    // upload reads them as holding register 40000 (area 3), and that one
+    // goes to the panel as 1 3. The A-B and S5 plug-ins read 0 0 back as
+    // the zero address they came from.
     {kOwnController, 6, 19, 2, 0, 1,
-     "the alarm block, made without its dialog, has no controller address; on the project's own controller the "
-     "upload gives it another: not explained yet"},
+     "the first two bytes of an alarm block's controller address that names no register of the controller (all "
+     "zero, made without the Alarms dialog): the upload gives it the register the panel's bytes 0 0 name"},
     {{"MC640", "MC800"}, 90, 3460, 52, 0, 1, kTrendCurve},
     {{"MC640 P32MPLC010.dll", "MC800 P32MPLC010.dll", "MC640 P32MPLC014.dll"}, 90, 3428, 52, 0, 1,
      kTrendCurve},
@@ -206,9 +210,23 @@ const NotInImage kImageDoesNotCarry[] = {
      kPictureByte},
     {{"MC800", "MC800 P32MPLC010.dll"}, 51, 84, 2, 55, 3,
      kPictureByte},
-    {{"MK40", "MK40 P32MPLC010.dll", "MK40 P32MPLC014.dll"}, 150, 19, 3, 0, 1, "two bytes 0 that come back 15: not explained yet"},
+    // The alarm class "Warning_0" the alarm set makes from the alarm's own
+    // record keeps that record's colours (0) on a panel without enhanced
+    // alarms, as the class list's rules say; the class the upload reads from
+    // the panel's attribute set is normalised, and a monochrome panel's
+    // classes take 0, 15, 0, 15.
+    {{"MK40", "MK40 P32MPLC010.dll", "MK40 P32MPLC014.dll"}, 150, 19, 3, 0, 1,
+     "the background colours of the alarm attribute set \"Warning_0\", 0 from the alarm's record and 15 once the "
+     "upload's class is normalised for the monochrome panel"},
+    // A character panel's line and rectangle are drawn into the page's
+    // cells: the image holds no record of them, only an entry each in the
+    // binding list with the editor's own object number and a null record
+    // pointer. The upload numbers the objects as it rebuilds the page (the
+    // fields first, then the text, then the cells' line and rectangle), so
+    // the numbers 2 and 3 come back as 10 and 11.
     {{"MK40", "MK40 P32MPLC010.dll", "MK40 P32MPLC014.dll"}, 159, 27, 1, 9, 2,
-     "the object binding list: two bindings' bytes gain bit 3: not explained yet"},
+     "the editor's object numbers of the character line and rectangle in the object binding list, which no record "
+     "of the image carries: the upload numbers its objects in the order it rebuilds the page"},
     {{"first-day file"}, kWholeImage, 241, 4, 14, 2,
      "the reserved-area positions (-80000) of a file saved before the reserved areas kept them (the README says so)"},
 };

@@ -4,16 +4,19 @@
 // was closed (the new project takes the model the main settings name), a
 // new project on the bare character panel with its model chosen in Panel
 // Setup, and a model change after objects were placed. Each row reads the
-// Insert menu from the screen (every item enabled exactly when the model's
-// file offers what it needs), saves, starts the editor again on the saved
+// Insert menu and the drawing palette from the screen (every item and tool
+// enabled exactly when the model's file offers what it needs), saves, starts the editor again on the saved
 // project, reads the menu again, saves again, and compares the two saves
 // byte for byte.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,48 @@ constexpr const char* kMenuLegend =
     "Dynamic-Graphics Recipe-Menu | seven touch buttons Meter Trend-Window Trend-Time-Field Video | "
     "Special-Characters Import";
 
+// The drawing palette at the right of the window: the top of each drawing
+// tool's button on the screen, in the palette's order (its pointer and
+// marquee buttons above them have no Insert item), with what the model's
+// file must offer for it.
+constexpr int kPaletteLeft = 1256, kPaletteRight = 1275, kButtonHeight = 16, kButtonStep = 22;
+struct PaletteTool {
+    const char* name;
+    int top;
+    shelltest::Needs needs;
+};
+std::vector<PaletteTool> PaletteTools() {
+    using shelltest::Needs;
+    std::vector<PaletteTool> tools;
+    const auto run = [&](int top, std::initializer_list<std::pair<const char*, Needs>> buttons) {
+        for (const auto& [name, needs] : buttons) tools.push_back({name, top, needs}), top += kButtonStep;
+    };
+    run(123, {{"Text", Needs::Always}, {"SVG Line", Needs::PixelGraphics}, {"Line", Needs::Always},
+              {"SVG Rectangle", Needs::PixelGraphics}, {"Rectangle", Needs::Always}, {"Oval", Needs::PixelGraphics},
+              {"Bitmap", Needs::Pictures}, {"Color Box", Needs::PixelGraphics}});
+    run(307, {{"Panel Key", Needs::Touch}, {"ASCII Key", Needs::Touch}, {"Push Button", Needs::Touch},
+              {"Illuminated Push Button", Needs::Touch}, {"Generic Command", Needs::Touch},
+              {"Selector Switch", Needs::Touch}, {"Indicator Light", Needs::Touch}});
+    run(469, {{"Meter", Needs::Meters}, {"Trend Window", Needs::Trends}, {"Video", Needs::Video}});
+    run(537, {{"Numeric", Needs::Always}, {"Bargraph", Needs::Always}, {"Message", Needs::Always},
+              {"Dynamic Graphics", Needs::Pictures}, {"Attribute", Needs::Always}, {"Time", Needs::Always},
+              {"Date", Needs::Always}, {"Trend Time Field", Needs::Trends}});
+    return tools;
+}
+
+// A button drawn enabled has ink of its own (dark or coloured pixels); a
+// greyed one is drawn in light greys only.
+bool ShownEnabled(const QImage& screen, int top) {
+    for (int y = top - 2; y < top + kButtonHeight - 2 && y < screen.height(); ++y)
+        for (int x = kPaletteLeft; x < kPaletteRight && x < screen.width(); ++x) {
+            const QRgb pixel = screen.pixel(x, y);
+            const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            if (qGray(pixel) < 100 || high - low > 60) return true;
+        }
+    return false;
+}
+
 class ProjectMadeInputTest : public ::testing::TestWithParam<MadeProjectRow> {
 protected:
     // The program folder's settings files as the build left them, and a
@@ -111,6 +156,31 @@ protected:
         for (const pavimoinput::ShownMenuItem& item : items) shown.push_back(item.enabled);
         EXPECT_EQ(Pattern(shown), Pattern(shelltest::expectedInsertMenu(model)))
             << step << " on " << model.name << ": " << kMenuLegend;
+        expectPaletteOf(display, project, model, step);
+    }
+
+    // The palette as the screen shows it, the pointer off it, until its
+    // buttons say what the model offers (the palette is brought up to date
+    // when the editor is idle): each tool enabled exactly when the model's
+    // file offers what it needs.
+    void expectPaletteOf(realinput::Display& display, realinput::Window project, const ShippedModel& model,
+                         const std::string& step) {
+        const std::vector<PaletteTool> tools = PaletteTools();
+        std::vector<bool> expected, shown;
+        for (const PaletteTool& tool : tools) expected.push_back(shelltest::allows(model, tool.needs));
+        const realinput::Geometry client = display.geometry(project);
+        display.moveTo(project, 5 - client.x, 980 - client.y);
+        realinput::Display::waitUntil(
+            [&] {
+                const QImage screen(QString::fromStdString(display.screenshot("palette-" + step).string()));
+                shown.clear();
+                for (const PaletteTool& tool : tools) shown.push_back(ShownEnabled(screen, tool.top));
+                return shown == expected;
+            },
+            5s);
+        std::string legend;
+        for (const PaletteTool& tool : tools) legend += std::string(" ") + tool.name;
+        EXPECT_EQ(Pattern(shown), Pattern(expected)) << step << " on " << model.name << ": the palette's tools:" << legend;
     }
 
     // The page as the screen shows it, the pointer moved off it first.
