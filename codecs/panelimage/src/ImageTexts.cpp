@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -326,25 +327,34 @@ namespace {
 // refused for size, so the packed text is just their packing.
 constexpr unsigned kLanguagesThatAlwaysFit = pavutil2mfc::kMaxPackedSize / (255 + 2);
 
-// The image text's languages packed into `out` without the text object;
-// false when a language runs past the source. A language ends at its first
-// zero byte, as the text object takes it.
-bool decodeLanguages(unsigned languages, std::span<char> out, std::span<const BYTE> source) {
+// The image text's languages packed without the text object; none when a
+// language runs past the source. A language ends at its first zero byte, as
+// the text object takes it.
+std::optional<std::string> packedLanguages(unsigned languages, std::span<const BYTE> source) {
     std::vector<std::string_view> texts;
     texts.reserve(languages);
     std::size_t at = 2 * std::size_t{languages};  // the table is skipped
     for (unsigned i = 0; i < languages; ++i) {
-        if (at >= source.size() || at + 1 + source[at] > source.size()) return false;
+        if (at >= source.size() || at + 1 + source[at] > source.size()) return std::nullopt;
         const auto* text = reinterpret_cast<const char*>(source.data() + at + 1);
         texts.emplace_back(text, strnlen(text, source[at]));
         at += 1 + source[at];
     }
-    const std::string packed = pavutil2mfc::packLanguages(texts);
+    return pavutil2mfc::packLanguages(texts);
+}
+
+// The packing into `out`; false when a language runs past the source.
+bool decodeLanguages(unsigned languages, std::span<char> out, std::span<const BYTE> source) {
+    const std::optional<std::string> packed = packedLanguages(languages, source);
+    if (!packed) return false;
     // Whole or not at all, as the text object copies it.
-    if (packed.size() >= out.size()) return true;
-    std::memcpy(out.data(), packed.c_str(), packed.size() + 1);
+    if (packed->size() >= out.size()) return true;
+    std::memcpy(out.data(), packed->c_str(), packed->size() + 1);
     return true;
 }
+
+// The room DecodeImageText's callers give a text, its terminator included.
+constexpr std::size_t kDecodedTextRoom = 1024;
 
 }  // namespace
 
@@ -381,6 +391,33 @@ bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<con
     }
     if (inside && !LMLStringGetSized(object, out.data(), static_cast<int>(out.size()))) out[0] = '\0';
     LMLStringDestruct(object);
+    return inside;
+}
+
+bool ImageTextView(const sPROJECT& project, std::span<const BYTE> source, std::string& held, std::string_view& text) {
+    text = {};
+    if (source.empty()) return false;
+    const unsigned languages = languageCount(project);
+    if (languages <= 1) {
+        const std::size_t length = source[0];
+        if (length + 1 > source.size()) return false;
+        const auto* chars = reinterpret_cast<const char*>(source.data() + 1);
+        text = std::string_view(chars, strnlen(chars, length));
+        return true;
+    }
+    if (languages <= kLanguagesThatAlwaysFit) {
+        std::optional<std::string> packed = packedLanguages(languages, source);
+        if (!packed) return false;
+        // Whole or not at all, as DecodeImageText gives it.
+        if (packed->size() >= kDecodedTextRoom) return true;
+        held = std::move(*packed);
+        text = std::string_view(held).substr(0, held.find('\0'));
+        return true;
+    }
+    char buffer[kDecodedTextRoom];
+    const bool inside = DecodeImageText(project, buffer, source);
+    held.assign(buffer, inside ? strnlen(buffer, sizeof buffer) : 0);
+    text = held;
     return inside;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "sPROJECT.h"
@@ -46,6 +48,12 @@ std::vector<BYTE> PageTextBlockBytes(int kind, const sPROJECT& project, WORD pag
 // as the project's null-ended text in `out`; false when the source runs past
 // the image.
 bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<const BYTE> source);
+// The same text for a caller that enters it into the string folder, without
+// a copy where none is needed: `text` views the source where the image has
+// one language, else `held`, which keeps the packed languages (up to the
+// first zero byte, as the null-ended text ends). The room is that of a
+// 1,024-byte `out`.
+bool ImageTextView(const sPROJECT& project, std::span<const BYTE> source, std::string& held, std::string_view& text);
 // Upload: the block of kind 0, 1 or 2 at the linear offset (0: absent) into
 // new records of the page or of its language entries; kind 0 is translated
 // when a table is given. False when the block runs past the image or out of

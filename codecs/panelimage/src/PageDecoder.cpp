@@ -180,8 +180,9 @@ WORD pictureName(sPROJECT& project, SHORT index) {
 }
 
 // Consecutive values naming one string become one range record; the
-// duplicates' references are given back.
-std::vector<sFOLDERREC> mergeRanges(sPROJECT& project, const std::vector<WORD>& numbers, LONG first) {
+// duplicates' references are given back, where they took one.
+std::vector<sFOLDERREC> mergeRanges(sPROJECT& project, const std::vector<WORD>& numbers, LONG first,
+                                    bool duplicatesReferenced = true) {
     std::vector<sFOLDERREC> ranges;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const WORD number = numbers[i];
@@ -189,7 +190,7 @@ std::vector<sFOLDERREC> mergeRanges(sPROJECT& project, const std::vector<WORD>& 
         const LONG value = first + static_cast<LONG>(i);
         if (!ranges.empty() && ranges.back().text == number && ranges.back().last + 1 == value) {
             ranges.back().last = static_cast<SHORT>(value);
-            RemoveString(number, &project, nullptr, 0, TRUE);
+            if (duplicatesReferenced) RemoveString(number, &project, nullptr, 0, TRUE);
             continue;
         }
         sFOLDERREC range{};
@@ -217,23 +218,59 @@ void attachList(BYTE* record, std::size_t at, const std::vector<sFOLDERREC>& ran
     writeField<HGLOBAL>(record, at + 2, block);
 }
 
-// The folder strings of a text list's entries from `at`. Values of one range
-// name one image text: an entry naming the text the entry before it named
-// takes one more reference on that entry's string, which is what checking
-// the same text in again gives, without decoding it again.
+// The text an image text at far pointer `farPosition` enters into the
+// folder, as PoolImageText takes it: a view of the image, or of `held` when
+// the languages are packed or translated; empty for none.
+std::string_view imageTextAt(const sPROJECT& project, const ImageView& image, DWORD farPosition, std::string& held) {
+    DWORD text = 0;
+    if (!image.farPtr(farPosition, text)) return {};
+    std::string_view decoded;
+    if (!ImageTextView(project, image.bytes().subspan(text), held, decoded)) return {};
+    const UploadState& state = CurrentUpload();
+    if (state.translationActive && !decoded.empty()) {
+        if (decoded.data() != held.data()) held.assign(decoded);
+        TranslateText(held.data(), state.translation, 0);
+        decoded = held;
+    }
+    return decoded.substr(0, decoded.find('\0'));
+}
+
+// The folder strings of a text list's entries from `at`, entered in one
+// batch. Values of one range name one text: an entry whose text is the one
+// the entry before it names joins that entry's range (mergeRanges), so it
+// takes no reference of its own; checking it in and giving it back, one
+// after the other, would leave the folder as it is.
 void poolListTexts(sPROJECT& project, const ImageView& image, DWORD at, std::vector<WORD>& numbers) {
+    const std::size_t count = numbers.size();
+    std::vector<std::string> held(count);
+    std::vector<std::string_view> texts(count);
+    std::vector<bool> repeats(count, false);
+    std::vector<std::string_view> entered;
+    std::vector<std::size_t> enteredFor;
+    entered.reserve(count);
+    enteredFor.reserve(count);
     DWORD previous = 0;
     bool previousNamed = false;
-    for (DWORD i = 0; i < numbers.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         DWORD text = 0;
-        const bool named = image.farPtr(at + 3 * i, text);
-        if (named && previousNamed && text == previous && numbers[i - 1] != 0)
-            numbers[i] = CheckIndexIn(numbers[i - 1], &project);
-        else
-            numbers[i] = PoolImageText(project, image, at + 3 * i);
+        const DWORD pointer = at + 3 * static_cast<DWORD>(i);
+        const bool named = image.farPtr(pointer, text);
+        // The entry names the image text the entry before it named: the same text.
+        texts[i] = named && previousNamed && text == previous ? texts[i - 1]
+                                                              : imageTextAt(project, image, pointer, held[i]);
         previous = text;
         previousNamed = named;
+        if (texts[i].empty()) continue;
+        repeats[i] = i > 0 && texts[i] == texts[i - 1];
+        if (repeats[i]) continue;
+        entered.push_back(texts[i]);
+        enteredFor.push_back(i);
     }
+    std::vector<WORD> indexes(entered.size(), 0);
+    if (!entered.empty()) pavutil2mfc::CheckStringsIn(entered, &project, indexes);
+    for (std::size_t k = 0; k < entered.size(); ++k) numbers[enteredFor[k]] = indexes[k];
+    for (std::size_t i = 1; i < count; ++i)
+        if (repeats[i]) numbers[i] = numbers[i - 1];
 }
 
 void decodeValueLists(sPROJECT& project, const ImageView& image, DWORD at, BYTE* record) {
@@ -249,7 +286,7 @@ void decodeValueLists(sPROJECT& project, const ImageView& image, DWORD at, BYTE*
     std::vector<WORD> numbers(count, 0);
     if (kind == 1) {
         poolListTexts(project, image, at, numbers);
-        attachList(record, fieldbyte::kListA, mergeRanges(project, numbers, first), 0);
+        attachList(record, fieldbyte::kListA, mergeRanges(project, numbers, first, false), 0);
         return;
     }
     if (kind == 6) at += 4;  // 0 and the touch link, which the project does not keep
@@ -417,9 +454,12 @@ void decodeSubFields(sPROJECT& project, const ImageView& image, const std::vecto
 WORD plainText(sPROJECT& project, const ImageView& image, DWORD at) {
     DWORD text = 0;
     if (!image.farPtr(at, text)) return 0;
-    char buffer[kTextBuffer] = {};
-    if (!DecodeImageText(project, buffer, image.bytes().subspan(text))) return 0;
-    return buffer[0] ? CheckStringIn(buffer, &project) : 0;
+    std::string held;
+    std::string_view title;
+    if (!ImageTextView(project, image.bytes().subspan(text), held, title) || title.empty()) return 0;
+    WORD index = 0;
+    pavutil2mfc::CheckStringsIn(std::span(&title, 1), &project, std::span(&index, 1));
+    return index;
 }
 
 // The page's field objects: the fields first, then their sub-fields.

@@ -8,6 +8,8 @@
 
 #include "PageFixtures.h"
 #include "StringFolder.h"
+#include "StringFolderEntry.h"
+#include "StringFolderHost.h"
 #include "UploadFields.h"
 #include "ValueFolder.h"
 #include "DibFunctions.h"
@@ -52,6 +54,12 @@ public:
         char buffer[256] = {};
         RemoveString(number, &project(), buffer, sizeof buffer, FALSE);
         return buffer;
+    }
+    // The references the folder holds for the string.
+    WORD references(WORD number) {
+        const auto* entry = win32::resolveAs<sSTRINGFOLDERENTRY>(
+            pavutil2mfc::folderTableHandle(&project()) + number * sizeof(sSTRINGFOLDERENTRY));
+        return entry ? entry->refCount : 0;
     }
 
 private:
@@ -196,6 +204,12 @@ TEST_F(UploadPagesTest, ValueListsAreCappedAtTheirPanelLengthAndEqualTextsMerge)
     EXPECT_EQ(i32(decoded.field(0, 0), 14), 1023);
     EXPECT_EQ(ranges(decoded, decoded.field(0, 0)), (std::vector<Range>{{0, 0, "Same"}}));
     EXPECT_EQ(ranges(decoded, decoded.field(0, 1)), (std::vector<Range>{{1, 3, "Same"}}));
+    // One reference per range that names the text: the merged values hold none.
+    HGLOBAL list = 0;
+    std::memcpy(&list, decoded.field(0, 1) + 32, 4);
+    const auto* records = win32::resolveAs<sFOLDERREC>(list);
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(decoded.references(records[0].text), 2);
 }
 
 TEST_F(UploadPagesTest, SubFieldsComeBackUnderTheirGroupedField) {

@@ -3,6 +3,9 @@
 // off the root record sPROJECT (see StringFolderHost.h for where).
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "pavutil2mfc_export.h"
 #include "win32/types.h"
 
@@ -30,3 +33,14 @@ PAVUTIL2MFC_EXPORT BOOL OurCompareString(WORD index1, sPROJECT* host1, WORD inde
 // Frees every entry left without a reference, then trims the table.
 PAVUTIL2MFC_EXPORT void CompactStringFolder(sPROJECT* host);
 }
+
+namespace pavutil2mfc {
+
+// A run of texts checked in with one hold on the folder, for a decoder that
+// enters many at once: each text gets the index, reference and entry that
+// CheckStringIn would give it, in order (a text ends at its first 0).
+// `indexes` holds one index per text; an empty text gets 0 and makes no table.
+PAVUTIL2MFC_EXPORT void CheckStringsIn(std::span<const std::string_view> texts, sPROJECT* host,
+                                       std::span<WORD> indexes);
+
+}  // namespace pavutil2mfc

@@ -1,6 +1,8 @@
 #include "StringFolder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "FolderTable.h"
@@ -57,12 +59,8 @@ WORD storeNewText(FolderTable& table, WORD hash, std::string_view text, bool mar
     return index;
 }
 
-WORD putText(LPCSTR text, sPROJECT* host, bool marked, const OutOfMemoryTexts& messages) {
-    if (host == nullptr) return 0;
-    FolderTable table(host);
-    if (!table.exists() && !table.create(firstReference(marked))) return 0;
-    if (text == nullptr) return 0;
-    const std::string_view wanted(text);
+// The text into a held table that exists.
+WORD putTextIn(FolderTable& table, std::string_view wanted, bool marked, const OutOfMemoryTexts& messages) {
     const WORD hash = hashFolderText(wanted);
     if (hash == 0) return 0;
     if (const WORD index = table.findEqualText(hash, wanted); index != 0) {
@@ -71,6 +69,14 @@ WORD putText(LPCSTR text, sPROJECT* host, bool marked, const OutOfMemoryTexts& m
         return index;
     }
     return storeNewText(table, hash, wanted, marked, messages);
+}
+
+WORD putText(LPCSTR text, sPROJECT* host, bool marked, const OutOfMemoryTexts& messages) {
+    if (host == nullptr) return 0;
+    FolderTable table(host);
+    if (!table.exists() && !table.create(firstReference(marked))) return 0;
+    if (text == nullptr) return 0;
+    return putTextIn(table, std::string_view(text), marked, messages);
 }
 
 void copyOut(std::string_view text, LPSTR out, int outSize, bool clearRest) {
@@ -114,6 +120,24 @@ LPSTR takeText(WORD index, sPROJECT* host, LPSTR out, int outSize, BOOL release,
 
 extern "C" WORD CheckStringIn(LPCSTR text, sPROJECT* host) {
     return putText(text, host, false, kPlainMessages);
+}
+
+void pavutil2mfc::CheckStringsIn(std::span<const std::string_view> texts, sPROJECT* host, std::span<WORD> indexes) {
+    const std::size_t count = std::min(texts.size(), indexes.size());
+    std::fill(indexes.begin(), indexes.end(), WORD{0});
+    if (host == nullptr) return;
+    std::optional<FolderTable> table;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view text = texts[i].substr(0, texts[i].find('\0'));
+        // As CheckStringIn of an empty text, which the callers leave out: no
+        // table for it, and index 0.
+        if (text.empty()) continue;
+        if (!table) {
+            table.emplace(host);
+            if (!table->exists() && !table->create(firstReference(false))) return;
+        }
+        indexes[i] = putTextIn(*table, text, false, kPlainMessages);
+    }
 }
 
 extern "C" WORD CheckStringInEx(LPCSTR text, sPROJECT* host, DWORD flags) {

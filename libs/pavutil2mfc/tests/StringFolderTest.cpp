@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StringFolder.h"
@@ -359,3 +360,41 @@ TEST_F(StringFolder, TwoByteCharactersAreNeverSplit) {
 }
 
 }  // namespace
+
+// A batch leaves the folder as the same texts checked in one by one: the
+// same indexes, entries, references and reused free entries, whatever the
+// table held before.
+TEST_F(StringFolder, ABatchChecksInAsOneCallPerText) {
+    const std::vector<std::string> before = {"kept", "freed", "also kept"};
+    const std::vector<std::string> batch = {"new", "kept", "new", std::string("cut\0after", 9), "cut", "",
+                                            "second new", "also kept"};
+    Project single, batched;
+    for (Project* p : {&single, &batched}) {
+        for (const std::string& text : before) CheckStringIn(text.c_str(), p->host());
+        p->release(2);  // a free entry in the middle, for the first new text
+    }
+    std::vector<WORD> expected;
+    for (const std::string& text : batch)
+        expected.push_back(text.empty() ? WORD{0} : CheckStringIn(text.c_str(), single.host()));
+    const std::vector<std::string_view> views(batch.begin(), batch.end());
+    std::vector<WORD> indexes(batch.size(), 0xFFFF);
+    CheckStringsIn(views, batched.host(), indexes);
+    EXPECT_EQ(indexes, expected);
+    ASSERT_EQ(batched.count(), single.count());
+    for (WORD index = 1; index < single.count(); ++index) {
+        EXPECT_EQ(batched.entry(index).hash, single.entry(index).hash) << index;
+        EXPECT_EQ(batched.entry(index).refCount, single.entry(index).refCount) << index;
+        EXPECT_EQ(batched.text(index), single.text(index)) << index;
+    }
+}
+
+TEST_F(StringFolder, ABatchOfEmptyTextsMakesNoTable) {
+    Project project;
+    const std::vector<std::string_view> texts = {"", ""};
+    std::vector<WORD> indexes(texts.size(), 0xFFFF);
+    CheckStringsIn(texts, project.host(), indexes);
+    EXPECT_EQ(indexes, (std::vector<WORD>{0, 0}));
+    EXPECT_EQ(project.handle(), HGLOBAL{0});
+    CheckStringsIn(texts, nullptr, indexes);
+    EXPECT_EQ(indexes, (std::vector<WORD>{0, 0}));
+}
