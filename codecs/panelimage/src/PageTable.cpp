@@ -35,6 +35,8 @@ constexpr std::size_t kLanguageEntrySize = 20;
 constexpr int kSpecialSubFields = 5;
 
 std::vector<WrittenField> writtenFields;
+// By page; each page's list keeps its room between passes.
+std::vector<std::vector<FieldReadFacts>> readCandidates;
 // True while the pages were written in order, so that the records of the
 // page being written are the last ones of the list.
 bool writtenInOrder = true;
@@ -103,15 +105,30 @@ BYTE linkBits(const BYTE* page, WORD index, WORD count) {
 }
 
 // The number of records the page may write: its fields and their sub-fields.
-DWORD recordRoom(std::span<BYTE> fields) {
+// Each field's sub-fields are kept in `subs` for the rest of the page's walk.
+DWORD recordRoom(std::span<BYTE> fields, std::vector<std::span<BYTE>>& subs) {
     DWORD room = 0;
-    for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize)
-        room += 1 + static_cast<DWORD>(SubFields(fields.data() + f).size() / kFieldRecordSize);
+    subs.clear();
+    for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize) {
+        if (f + (kPrefetchAhead + 1) * kFieldRecordSize <= fields.size())
+            PrefetchFieldRecord(fields.data() + f + kPrefetchAhead * kFieldRecordSize);
+        subs.push_back(SubFields(fields.data() + f));
+        room += 1 + static_cast<DWORD>(subs.back().size() / kFieldRecordSize);
+    }
     return room;
 }
 
-void queueSubFields(const BYTE* field, const SubFieldSlots& slots, std::vector<PendingSubField>& pending) {
-    const auto subs = SubFields(field);
+// The field and its present special sub-fields, as the read optimisation
+// takes them.
+void noteReadCandidates(const BYTE* field, std::span<BYTE> subs, std::vector<FieldReadFacts>& candidates) {
+    candidates.push_back(ReadFactsOf(field));
+    for (int i = 0; i < kSpecialSubFields; ++i)
+        if (SpecialPair(field, i) != 0 && (static_cast<std::size_t>(i) + 1) * kFieldRecordSize <= subs.size())
+            candidates.push_back(ReadFactsOf(subs.data() + static_cast<std::size_t>(i) * kFieldRecordSize));
+}
+
+void queueSubFields(const BYTE* field, std::span<BYTE> subs, const SubFieldSlots& slots,
+                    std::vector<PendingSubField>& pending) {
     const DWORD count = static_cast<DWORD>(subs.size() / kFieldRecordSize);
     const bool special = HasSpecialSubFields(field);
     for (DWORD k = 0; k < count; ++k) {
@@ -133,7 +150,12 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
     if (!writtenFields.empty() && writtenFields.back().page > index) writtenInOrder = false;
     const BYTE* page = pageRecord(project, index);
     const auto fields = PageFields(page);
-    const DWORD room = recordRoom(fields);
+    // Kept between pages, as `pending` below.
+    static std::vector<std::span<BYTE>> subs;
+    const DWORD room = recordRoom(fields, subs);
+    if (readCandidates.size() <= index) readCandidates.resize(std::size_t{index} + 1);
+    std::vector<FieldReadFacts>& candidates = readCandidates[index];
+    candidates.clear();
     image.clear(start, kPageHeadSize + 2 * room);
     image.put8(start + 3, linkBits(page, index, project.pageCount));
     image.put8(start + 5, static_cast<BYTE>(1 + pageValue(project, page, index)));
@@ -146,6 +168,11 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
     auto place = [&](const BYTE* source, bool limitSource, bool topLevel, SubFieldSlots& slots) -> bool {
         BYTE copy[kFieldRecordSize];
         std::memcpy(copy, source, sizeof copy);
+        // Read before the record is written, which may change the copy.
+        FieldReadFacts read = ReadFactsOf(copy);
+        read.field = reinterpret_cast<tagFIELDREC*>(const_cast<BYTE*>(source));
+        const BYTE listFlags = copy[fieldbyte::kListFlags];
+        const bool recipeTransfer = copy[fieldbyte::kRecipeTransfer] == 1;
         const bool special = topLevel && (copy[fieldbyte::kListFlags] & 1) && HasSpecialSubFields(copy);
         const LONG end = WriteFieldRecord(project, copy, index, image, at, limitSource,
                                           special ? static_cast<WORD>(limitRecords + 1) : 0, slots);
@@ -153,14 +180,16 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
         if (special) ++limitRecords;
         image.put16(start + kPageHeadSize + 2 * written, static_cast<WORD>(at % kImagePageSize));
         ++written;
-        writtenFields.push_back({index, written, at, source, topLevel, source[fieldbyte::kRecipeTransfer] == 1});
+        writtenFields.push_back({index, written, at, source, topLevel, recipeTransfer, listFlags, read});
         at = static_cast<DWORD>(end);
         return true;
     };
-    for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize) {
+    for (std::size_t f = 0, k = 0; f < fields.size(); f += kFieldRecordSize, ++k) {
         SubFieldSlots slots;
-        if (place(fields.data() + f, false, true, slots) && (fields[f + fieldbyte::kListFlags] & 1))
-            queueSubFields(fields.data() + f, slots, pending);
+        const BYTE* field = fields.data() + f;
+        if (place(field, false, true, slots) && (field[fieldbyte::kListFlags] & 1))
+            queueSubFields(field, subs[k], slots, pending);
+        noteReadCandidates(field, subs[k], candidates);
     }
     for (const PendingSubField& sub : pending) {
         SubFieldSlots ignored;
@@ -223,6 +252,8 @@ std::string pageTooLargeText(WORD pageNumber) {
 
 const std::vector<WrittenField>& WrittenFields() { return writtenFields; }
 
+const std::vector<std::vector<FieldReadFacts>>& WrittenReadCandidates() { return readCandidates; }
+
 DWORD FindSharedPageTexts(const sPROJECT& project, WORD pageIndex) {
     return sharedPlacement(PageTextBlockBytes(0, project, pageIndex), pageIndex);
 }
@@ -252,6 +283,8 @@ DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
     writtenInOrder = true;
     placedTexts.clear();
     const WORD n = ProjectPageRecords(project).empty() ? 0 : project.pageCount;
+    for (auto& page : readCandidates) page.clear();
+    if (readCandidates.size() < n) readCandidates.resize(n);
     DWORD table = cursor;
     DWORD end = cursor + 2 + 3 * DWORD{n};
     image.at(table, end - table);
@@ -267,7 +300,7 @@ DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
         image.putFarPtr(table + 2 + 3 * DWORD{i}, start);
         at = static_cast<DWORD>(next);
     }
-    at = BuildReadOptimisation(project, image, at);
+    at = BuildReadOptimisation(project, image, at, std::span(readCandidates).first(n));
     MarkOptimisedFieldRecords(project, image);
     return at;
 }
