@@ -37,6 +37,8 @@ constexpr int kSpecialSubFields = 5;
 std::vector<WrittenField> writtenFields;
 // By page; each page's list keeps its room between passes.
 std::vector<std::vector<FieldReadFacts>> readCandidates;
+// The string pool's walk of this page table's pass, while its pages are written.
+const WalkedFieldTables* walkedTables = nullptr;
 // True while the pages were written in order, so that the records of the
 // page being written are the last ones of the list.
 bool writtenInOrder = true;
@@ -105,16 +107,20 @@ BYTE linkBits(const BYTE* page, WORD index, WORD count) {
 }
 
 // The number of records the page may write: its fields and their sub-fields.
-// Each field's sub-fields are kept in `subs` for the rest of the page's walk.
-DWORD recordRoom(std::span<BYTE> fields, std::vector<std::span<BYTE>>& subs) {
+// Each field's sub-fields are kept in `subs` for the rest of the page's walk
+// (taken from `walked` when the string pool's walk found them).
+DWORD recordRoom(std::span<BYTE> fields, const WalkedFieldTables* walked, WORD index,
+                 std::vector<std::span<BYTE>>& subs) {
     DWORD room = 0;
     subs.clear();
-    for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize) {
-        if (f + (kPrefetchAhead + 1) * kFieldRecordSize <= fields.size())
-            PrefetchFieldRecord(fields.data() + f + kPrefetchAhead * kFieldRecordSize);
-        subs.push_back(SubFields(fields.data() + f));
-        room += 1 + static_cast<DWORD>(subs.back().size() / kFieldRecordSize);
+    const std::size_t count = fields.size() / kFieldRecordSize;
+    if (walked && index < walked->firstField.size() && walked->firstField[index] + count <= walked->subFields.size()) {
+        const auto first = walked->subFields.begin() + static_cast<std::ptrdiff_t>(walked->firstField[index]);
+        subs.assign(first, first + static_cast<std::ptrdiff_t>(count));
+    } else {
+        for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize) subs.push_back(SubFields(fields.data() + f));
     }
+    for (const auto& sub : subs) room += 1 + static_cast<DWORD>(sub.size() / kFieldRecordSize);
     return room;
 }
 
@@ -149,10 +155,11 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
     forgetWrittenFields(index);
     if (!writtenFields.empty() && writtenFields.back().page > index) writtenInOrder = false;
     const BYTE* page = pageRecord(project, index);
-    const auto fields = PageFields(page);
+    const WalkedFieldTables* walked = walkedTables && index < walkedTables->pageFields.size() ? walkedTables : nullptr;
+    const auto fields = walked ? walked->pageFields[index] : PageFields(page);
     // Kept between pages, as `pending` below.
     static std::vector<std::span<BYTE>> subs;
-    const DWORD room = recordRoom(fields, subs);
+    const DWORD room = recordRoom(fields, walked, index, subs);
     if (readCandidates.size() <= index) readCandidates.resize(std::size_t{index} + 1);
     std::vector<FieldReadFacts>& candidates = readCandidates[index];
     candidates.clear();
@@ -248,6 +255,16 @@ std::string pageTooLargeText(WORD pageNumber) {
     throw ImageOverflow{end + end / 10};
 }
 
+// Asks for page `index`'s field records and their sub-fields.
+void prefetchPage(const WalkedFieldTables& walked, std::size_t index) {
+    const auto fields = walked.pageFields[index];
+    PrefetchBytes(fields);
+    const std::size_t count = fields.size() / kFieldRecordSize;
+    if (index >= walked.firstField.size()) return;
+    for (std::size_t k = walked.firstField[index]; k < walked.firstField[index] + count && k < walked.subFields.size(); ++k)
+        PrefetchBytes(walked.subFields[k]);
+}
+
 }  // namespace
 
 const std::vector<WrittenField>& WrittenFields() { return writtenFields; }
@@ -293,7 +310,14 @@ DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
     image.put16(table, n);
     DWORD at = end;
     WriteStringPool(project, image, at);
+    // The pool's walk found every page's tables: the pages use them, and
+    // each page's records are asked for while the page before is written.
+    struct Walked {
+        explicit Walked(const WalkedFieldTables* tables) { walkedTables = tables; }
+        ~Walked() { walkedTables = nullptr; }
+    } walked(WalkedFields());
     for (WORD i = 0; i < n; ++i) {
+        if (walkedTables && i + 1u < walkedTables->pageFields.size()) prefetchPage(*walkedTables, i + 1u);
         DWORD start = at;
         const LONG next = WritePage(project, i, image, start);
         if (next < 0) reportPageTooLarge(image, at, static_cast<WORD>(i + 1));
