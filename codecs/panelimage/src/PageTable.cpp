@@ -35,7 +35,9 @@ constexpr std::size_t kLanguageEntrySize = 20;
 constexpr int kSpecialSubFields = 5;
 
 std::vector<WrittenField> writtenFields;
-// By page; each page's list keeps its room between passes.
+// The read optimisation's candidates among each page's fields, by page: each
+// field in page order followed by its present special sub-fields. Each page's
+// list keeps its room between passes.
 std::vector<std::vector<FieldReadFacts>> readCandidates;
 // The string pool's walk of this page table's pass, while its pages are written.
 const WalkedFieldTables* walkedTables = nullptr;
@@ -268,8 +270,6 @@ void prefetchPage(const WalkedFieldTables& walked, std::size_t index) {
 }  // namespace
 
 const std::vector<WrittenField>& WrittenFields() { return writtenFields; }
-
-const std::vector<std::vector<FieldReadFacts>>& WrittenReadCandidates() { return readCandidates; }
 
 DWORD FindSharedPageTexts(const sPROJECT& project, WORD pageIndex) {
     return sharedPlacement(PageTextBlockBytes(0, project, pageIndex), pageIndex);

@@ -29,11 +29,6 @@ struct WrittenField {
 // The fields the current pass wrote, in page and record order.
 const std::vector<WrittenField>& WrittenFields();
 
-// The read optimisation's candidates among the fields of each page the
-// current pass wrote (indexed by page): each field in page order, followed by
-// its present special sub-fields.
-const std::vector<std::vector<FieldReadFacts>>& WrittenReadCandidates();
-
 // The pass step: table, string pool and pages. A page of 32 KB or more is
 // reported (the page error) and ends the pass with an overflow.
 DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor);

@@ -25,9 +25,8 @@ inline constexpr int kOutsidePages = -1;
 
 // Writes the element at `cursor` and its far pointer at head bytes 10-12;
 // the offset after it, or `cursor` when the project has no pages.
-// `written` holds, by page, the field candidates the page writer noted
-// (WrittenReadCandidates); a page beyond it has its fields read from the
-// project.
+// `written` holds, by page, the field candidates the page writer noted while
+// it wrote the pages; a page beyond it has its fields read from the project.
 DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor,
                             std::span<const std::vector<FieldReadFacts>> written = {});
 
