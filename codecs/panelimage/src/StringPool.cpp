@@ -107,7 +107,9 @@ std::vector<char> TranslatedProjectText(sPROJECT& project, WORD number, DWORD ca
 
 DWORD PlaceImageText(sPROJECT& project, Image& image, DWORD& cursor, const std::vector<char>& text, BYTE& allEmpty,
                      bool emptyForm) {
-    std::vector<BYTE> form(text.size() + 3 * std::max(languageCount(project), 1u) + 8, 0);
+    // Kept between texts: every pooled string and page title comes through here.
+    thread_local std::vector<BYTE> form;
+    form.assign(text.size() + 3 * std::max(languageCount(project), 1u) + 8, 0);
     std::memcpy(form.data(), text.data(), text.size());
     allEmpty = 0;
     DWORD size = EncodeImageText(project, form, allEmpty);
