@@ -257,16 +257,6 @@ std::string pageTooLargeText(WORD pageNumber) {
     throw ImageOverflow{end + end / 10};
 }
 
-// Asks for page `index`'s field records and their sub-fields.
-void prefetchPage(const WalkedFieldTables& walked, std::size_t index) {
-    const auto fields = walked.pageFields[index];
-    PrefetchBytes(fields);
-    const std::size_t count = fields.size() / kFieldRecordSize;
-    if (index >= walked.firstField.size()) return;
-    for (std::size_t k = walked.firstField[index]; k < walked.firstField[index] + count && k < walked.subFields.size(); ++k)
-        PrefetchBytes(walked.subFields[k]);
-}
-
 }  // namespace
 
 const std::vector<WrittenField>& WrittenFields() { return writtenFields; }
@@ -310,14 +300,12 @@ DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
     image.put16(table, n);
     DWORD at = end;
     WriteStringPool(project, image, at);
-    // The pool's walk found every page's tables: the pages use them, and
-    // each page's records are asked for while the page before is written.
+    // The pool's walk found every page's tables: the pages use them.
     struct Walked {
         explicit Walked(const WalkedFieldTables* tables) { walkedTables = tables; }
         ~Walked() { walkedTables = nullptr; }
     } walked(WalkedFields());
     for (WORD i = 0; i < n; ++i) {
-        if (walkedTables && i + 1u < walkedTables->pageFields.size()) prefetchPage(*walkedTables, i + 1u);
         DWORD start = at;
         const LONG next = WritePage(project, i, image, start);
         if (next < 0) reportPageTooLarge(image, at, static_cast<WORD>(i + 1));

@@ -30,11 +30,6 @@ inline void PrefetchFieldRecord(const BYTE* record) {
 // How many records ahead the passes ask.
 inline constexpr std::size_t kPrefetchAhead = 8;
 
-// Asks for every cache line of `bytes` ahead of its use.
-inline void PrefetchBytes(std::span<const BYTE> bytes) {
-    for (std::size_t at = 0; at < bytes.size(); at += 64) __builtin_prefetch(bytes.data() + at);
-}
-
 // The bytes of the field record (tagFIELDREC) that the image writers read.
 namespace fieldbyte {
 inline constexpr std::size_t kColumn = 0;

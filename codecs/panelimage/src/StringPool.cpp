@@ -54,13 +54,9 @@ void putFieldTexts(sPROJECT& project, Image& image, DWORD& cursor) {
     walked.pageFields.clear();
     walked.firstField.clear();
     walked.subFields.clear();
-    // Each page's table is found one page ahead, so that its records are on
-    // their way while the page before is walked.
-    for (DWORD p = 0; p < pageCount; ++p)
-        walked.pageFields.push_back(PageFields(pages.data() + p * kPageRecordSize));
     for (DWORD p = 0; p < pageCount; ++p) {
-        if (p + 1 < pageCount) PrefetchBytes(walked.pageFields[p + 1]);
-        const auto fields = walked.pageFields[p];
+        walked.pageFields.push_back(PageFields(pages.data() + p * kPageRecordSize));
+        const auto fields = walked.pageFields.back();
         walked.firstField.push_back(walked.subFields.size());
         for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize) {
             const BYTE* field = fields.data() + f;
