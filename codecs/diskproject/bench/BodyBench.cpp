@@ -3,8 +3,8 @@
 // through the codec's exports as the editor calls them. Each reports its rate
 // as a share of memcpy of the same bytes in the same run ("ratio") and the
 // body bytes and microseconds per page; the run ends with the verdict: at
-// least 0.06 (encode) and 0.012 (decode) of memcpy at 1,000 pages, the cost
-// per page at 10,000 pages within a quarter of that at 1,000.
+// least 0.06 (encode) and 0.012 (decode) of memcpy at 1,000 pages, and the
+// cost against memcpy at 10,000 pages within a quarter of that at 1,000.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -7,8 +7,8 @@
 // with a quarter to spare, so the buffer the encoder fills fits the image.
 // Each reports its rate as a share of memcpy of the same bytes in the same run
 // ("ratio") and the image bytes and microseconds per page; the run ends with
-// the verdict: at least 0.003 of memcpy both ways at 1,000 pages, the cost per
-// page at 10,000 pages within a quarter of that at 1,000.
+// the verdict: at least 0.003 of memcpy both ways at 1,000 pages, and the cost
+// against memcpy at 10,000 pages within a quarter of that at 1,000.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

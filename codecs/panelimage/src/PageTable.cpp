@@ -35,6 +35,12 @@ constexpr std::size_t kLanguageEntrySize = 20;
 constexpr int kSpecialSubFields = 5;
 
 std::vector<WrittenField> writtenFields;
+// The read optimisation's candidates among each page's fields, by page: each
+// field in page order followed by its present special sub-fields. Each page's
+// list keeps its room between passes.
+std::vector<std::vector<FieldReadFacts>> readCandidates;
+// The string pool's walk of this page table's pass, while its pages are written.
+const WalkedFieldTables* walkedTables = nullptr;
 // True while the pages were written in order, so that the records of the
 // page being written are the last ones of the list.
 bool writtenInOrder = true;
@@ -103,15 +109,34 @@ BYTE linkBits(const BYTE* page, WORD index, WORD count) {
 }
 
 // The number of records the page may write: its fields and their sub-fields.
-DWORD recordRoom(std::span<BYTE> fields) {
+// Each field's sub-fields are kept in `subs` for the rest of the page's walk
+// (taken from `walked` when the string pool's walk found them).
+DWORD recordRoom(std::span<BYTE> fields, const WalkedFieldTables* walked, WORD index,
+                 std::vector<std::span<BYTE>>& subs) {
     DWORD room = 0;
-    for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize)
-        room += 1 + static_cast<DWORD>(SubFields(fields.data() + f).size() / kFieldRecordSize);
+    subs.clear();
+    const std::size_t count = fields.size() / kFieldRecordSize;
+    if (walked && index < walked->firstField.size() && walked->firstField[index] + count <= walked->subFields.size()) {
+        const auto first = walked->subFields.begin() + static_cast<std::ptrdiff_t>(walked->firstField[index]);
+        subs.assign(first, first + static_cast<std::ptrdiff_t>(count));
+    } else {
+        for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize) subs.push_back(SubFields(fields.data() + f));
+    }
+    for (const auto& sub : subs) room += 1 + static_cast<DWORD>(sub.size() / kFieldRecordSize);
     return room;
 }
 
-void queueSubFields(const BYTE* field, const SubFieldSlots& slots, std::vector<PendingSubField>& pending) {
-    const auto subs = SubFields(field);
+// The field and its present special sub-fields, as the read optimisation
+// takes them.
+void noteReadCandidates(const BYTE* field, std::span<BYTE> subs, std::vector<FieldReadFacts>& candidates) {
+    candidates.push_back(ReadFactsOf(field));
+    for (int i = 0; i < kSpecialSubFields; ++i)
+        if (SpecialPair(field, i) != 0 && (static_cast<std::size_t>(i) + 1) * kFieldRecordSize <= subs.size())
+            candidates.push_back(ReadFactsOf(subs.data() + static_cast<std::size_t>(i) * kFieldRecordSize));
+}
+
+void queueSubFields(const BYTE* field, std::span<BYTE> subs, const SubFieldSlots& slots,
+                    std::vector<PendingSubField>& pending) {
     const DWORD count = static_cast<DWORD>(subs.size() / kFieldRecordSize);
     const bool special = HasSpecialSubFields(field);
     for (DWORD k = 0; k < count; ++k) {
@@ -132,8 +157,14 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
     forgetWrittenFields(index);
     if (!writtenFields.empty() && writtenFields.back().page > index) writtenInOrder = false;
     const BYTE* page = pageRecord(project, index);
-    const auto fields = PageFields(page);
-    const DWORD room = recordRoom(fields);
+    const WalkedFieldTables* walked = walkedTables && index < walkedTables->pageFields.size() ? walkedTables : nullptr;
+    const auto fields = walked ? walked->pageFields[index] : PageFields(page);
+    // Kept between pages, as `pending` below.
+    static std::vector<std::span<BYTE>> subs;
+    const DWORD room = recordRoom(fields, walked, index, subs);
+    if (readCandidates.size() <= index) readCandidates.resize(std::size_t{index} + 1);
+    std::vector<FieldReadFacts>& candidates = readCandidates[index];
+    candidates.clear();
     image.clear(start, kPageHeadSize + 2 * room);
     image.put8(start + 3, linkBits(page, index, project.pageCount));
     image.put8(start + 5, static_cast<BYTE>(1 + pageValue(project, page, index)));
@@ -146,6 +177,11 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
     auto place = [&](const BYTE* source, bool limitSource, bool topLevel, SubFieldSlots& slots) -> bool {
         BYTE copy[kFieldRecordSize];
         std::memcpy(copy, source, sizeof copy);
+        // Read before the record is written, which may change the copy.
+        FieldReadFacts read = ReadFactsOf(copy);
+        read.field = reinterpret_cast<tagFIELDREC*>(const_cast<BYTE*>(source));
+        const BYTE listFlags = copy[fieldbyte::kListFlags];
+        const bool recipeTransfer = copy[fieldbyte::kRecipeTransfer] == 1;
         const bool special = topLevel && (copy[fieldbyte::kListFlags] & 1) && HasSpecialSubFields(copy);
         const LONG end = WriteFieldRecord(project, copy, index, image, at, limitSource,
                                           special ? static_cast<WORD>(limitRecords + 1) : 0, slots);
@@ -153,14 +189,16 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
         if (special) ++limitRecords;
         image.put16(start + kPageHeadSize + 2 * written, static_cast<WORD>(at % kImagePageSize));
         ++written;
-        writtenFields.push_back({index, written, at, source, topLevel, source[fieldbyte::kRecipeTransfer] == 1});
+        writtenFields.push_back({index, written, at, source, topLevel, recipeTransfer, listFlags, read});
         at = static_cast<DWORD>(end);
         return true;
     };
-    for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize) {
+    for (std::size_t f = 0, k = 0; f < fields.size(); f += kFieldRecordSize, ++k) {
         SubFieldSlots slots;
-        if (place(fields.data() + f, false, true, slots) && (fields[f + fieldbyte::kListFlags] & 1))
-            queueSubFields(fields.data() + f, slots, pending);
+        const BYTE* field = fields.data() + f;
+        if (place(field, false, true, slots) && (field[fieldbyte::kListFlags] & 1))
+            queueSubFields(field, subs[k], slots, pending);
+        noteReadCandidates(field, subs[k], candidates);
     }
     for (const PendingSubField& sub : pending) {
         SubFieldSlots ignored;
@@ -252,6 +290,8 @@ DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
     writtenInOrder = true;
     placedTexts.clear();
     const WORD n = ProjectPageRecords(project).empty() ? 0 : project.pageCount;
+    for (auto& page : readCandidates) page.clear();
+    if (readCandidates.size() < n) readCandidates.resize(n);
     DWORD table = cursor;
     DWORD end = cursor + 2 + 3 * DWORD{n};
     image.at(table, end - table);
@@ -260,6 +300,11 @@ DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
     image.put16(table, n);
     DWORD at = end;
     WriteStringPool(project, image, at);
+    // The pool's walk found every page's tables: the pages use them.
+    struct Walked {
+        explicit Walked(const WalkedFieldTables* tables) { walkedTables = tables; }
+        ~Walked() { walkedTables = nullptr; }
+    } walked(WalkedFields());
     for (WORD i = 0; i < n; ++i) {
         DWORD start = at;
         const LONG next = WritePage(project, i, image, start);
@@ -267,7 +312,7 @@ DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
         image.putFarPtr(table + 2 + 3 * DWORD{i}, start);
         at = static_cast<DWORD>(next);
     }
-    at = BuildReadOptimisation(project, image, at);
+    at = BuildReadOptimisation(project, image, at, std::span(readCandidates).first(n));
     MarkOptimisedFieldRecords(project, image);
     return at;
 }

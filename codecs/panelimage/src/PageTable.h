@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "Image.h"
+#include "ProjectPages.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
 
 namespace saveget {
 
-// A field record the page writer placed, for the recipe writers.
+// A field record the page writer placed, for the recipe writers and the
+// read messages' marks: what they need of the project's record is read while
+// it is written.
 struct WrittenField {
     WORD page;                // page index
     WORD item;                // position in the page's record table + 1
@@ -19,6 +22,8 @@ struct WrittenField {
     const BYTE* projectField; // the project's 111-byte record
     bool topLevel;            // a field of the page's own table, not a sub-field
     bool recipeTransfer;      // the field's recipe transfer mark, read while it was written
+    BYTE listFlags;           // the field's list flags
+    FieldReadFacts read;      // what the marks read of it
 };
 
 // The fields the current pass wrote, in page and record order.

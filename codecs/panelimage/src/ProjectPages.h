@@ -112,4 +112,31 @@ inline BYTE SpecialPair(const BYTE* field, int i) {
     return static_cast<BYTE>((field[fieldbyte::kExtensionFlags] >> (2 * (i - 3))) & 3);
 }
 
+// Data formats that never join an optimised read message.
+inline constexpr BYTE kUnoptimisedFormatA = 0x60, kUnoptimisedFormatB = 0x61;
+
+// What the read optimisation and the message marks read of a field record
+// (or of a reference record of the same form) before they ask the record's
+// plug-in: noted once, while the page writer has the record at hand, so that
+// those later steps need not walk the project's records again.
+struct FieldReadFacts {
+    tagFIELDREC* field = nullptr;
+    WORD node = 0;
+    WORD slave = 0;
+    // The panel reads it apart from every message: two data formats, and
+    // every panel or internal variable.
+    bool neverOptimised = false;
+};
+
+inline FieldReadFacts ReadFactsOf(const BYTE* record) {
+    FieldReadFacts facts;
+    facts.field = reinterpret_cast<tagFIELDREC*>(const_cast<BYTE*>(record));
+    facts.node = readField<WORD>(record, field::kNodeNumber);
+    facts.slave = readField<WORD>(record, field::kSlaveNumber);
+    const BYTE format = record[fieldbyte::kDisplayKind];
+    facts.neverOptimised =
+        format == kUnoptimisedFormatA || format == kUnoptimisedFormatB || record[fieldbyte::kVariableKind] != 0;
+    return facts;
+}
+
 }  // namespace saveget

@@ -23,8 +23,6 @@ namespace {
 // in-page list offset per page.
 constexpr DWORD kOutsideMarker = 29, kOutsideOffset = 30, kPageOffsets = 32;
 constexpr BYTE kOutsidePresent = 10;
-// Data formats that never join a message.
-constexpr BYTE kUnoptimisedFormatA = 0x60, kUnoptimisedFormatB = 0x61;
 constexpr WORD kSecondTableNode = 0x1000;
 constexpr BYTE kPanelVariable = 1;  // the field's variable kind
 // Room for a controller address in any form a plug-in writes.
@@ -93,12 +91,6 @@ struct DatagramExports {
 BYTE* recordBytes(tagFIELDREC& field) { return reinterpret_cast<BYTE*>(&field); }
 WORD nodeOf(tagFIELDREC& field) { return readField<WORD>(recordBytes(field), field::kNodeNumber); }
 
-// Fields that the panel reads apart from every message.
-bool neverOptimised(tagFIELDREC& field) {
-    const BYTE* r = recordBytes(field);
-    const BYTE format = r[fieldbyte::kDisplayKind];
-    return format == kUnoptimisedFormatA || format == kUnoptimisedFormatB || r[fieldbyte::kVariableKind] != 0;
-}
 
 // Which node numbers stand for the panel's own node.
 struct NodeRule {
@@ -133,15 +125,32 @@ struct Candidate {
     int message = -1;  // the message it widened or opened
 };
 
+// The page's touch and bound references behind its field candidates in `out`.
+void addReferences(sPROJECT& project, WORD page, std::vector<FieldReadFacts>& out) {
+    std::vector<const BYTE*> references(CountTouchReferences(project, page));
+    const DWORD touched = CollectTouchReferences(project, page, references, 0);
+    if (page != kSpecialObjectPage) {
+        references.resize(touched + CountBoundObjectReferences(project, page));
+        CollectBoundObjectReferences(project, page, references, touched);
+    }
+    for (const BYTE* r : references)
+        if (r) out.push_back(ReadFactsOf(r));
+}
+
 // The fields of the page in page order, each followed by its present
-// special sub-fields, then the page's touch and bound references.
-std::vector<tagFIELDREC*> pageCandidates(sPROJECT& project, WORD page) {
-    std::vector<tagFIELDREC*> out;
+// special sub-fields, then the page's touch and bound references; the field
+// part as the page writer noted it in `written` when it has a list for the
+// page, else read from the project.
+void pageCandidates(sPROJECT& project, WORD page, std::span<const std::vector<FieldReadFacts>> written,
+                    std::vector<FieldReadFacts>& out) {
+    out.clear();
     const auto add = [&](const BYTE* record) {
-        if (record) out.push_back(reinterpret_cast<tagFIELDREC*>(const_cast<BYTE*>(record)));
+        if (record) out.push_back(ReadFactsOf(record));
     };
     const auto pages = ProjectPageRecords(project);
-    if (page != kSpecialObjectPage && !pages.empty()) {
+    if (page != kSpecialObjectPage && page < written.size()) {
+        out.assign(written[page].begin(), written[page].end());
+    } else if (page != kSpecialObjectPage && !pages.empty()) {
         const auto fields = PageFields(pages.data() + std::size_t{page} * kPageRecordSize);
         for (std::size_t f = 0; f + kFieldRecordSize <= fields.size(); f += kFieldRecordSize) {
             const BYTE* field = fields.data() + f;
@@ -154,14 +163,7 @@ std::vector<tagFIELDREC*> pageCandidates(sPROJECT& project, WORD page) {
                     add(subs.data() + static_cast<std::size_t>(i) * kFieldRecordSize);
         }
     }
-    std::vector<const BYTE*> references(CountTouchReferences(project, page));
-    const DWORD touched = CollectTouchReferences(project, page, references, 0);
-    if (page != kSpecialObjectPage) {
-        references.resize(touched + CountBoundObjectReferences(project, page));
-        CollectBoundObjectReferences(project, page, references, touched);
-    }
-    for (const BYTE* r : references) add(r);
-    return out;
+    addReferences(project, page, out);
 }
 
 class ListBuilder {
@@ -172,7 +174,7 @@ public:
           total_(total), a_(CurrentRun().addressLength) {}
 
     // The list at `list` for the page's key; the offset after it.
-    DWORD build(DWORD list, std::vector<tagFIELDREC*> fields, DWORD key) {
+    DWORD build(DWORD list, const std::vector<FieldReadFacts>& fields, DWORD key) {
         const DWORD entry = a_ + 1;
         image_.at(list, 2 + entry * static_cast<DWORD>(std::max(maxMessages_, 1)));
         std::memset(image_.at(list, 2 + entry), 0, 2 + entry);
@@ -187,9 +189,9 @@ public:
             first[10] &= static_cast<BYTE>(~0x81);
             writeField<WORD>(first, 11, rule_.own);
         }
-        std::vector<Candidate> candidates;
-        candidates.reserve(fields.size());
-        for (tagFIELDREC* field : fields) candidates.push_back(prepare(*field));
+        std::vector<Candidate>& candidates = candidates_;
+        candidates.clear();
+        for (const FieldReadFacts& field : fields) candidates.push_back(prepare(field));
         for (std::size_t c = 0; c < candidates.size() && messages_ < maxMessages_; ++c) {
             Candidate& C = candidates[c];
             if (!C.usable || C.placed) continue;
@@ -204,14 +206,15 @@ public:
 private:
     BYTE* entryAt(int k) { return image_.at(list_ + 2 + static_cast<DWORD>(k) * (a_ + 1), a_ + 1); }
 
-    Candidate prepare(tagFIELDREC& field) {
+    Candidate prepare(const FieldReadFacts& facts) {
         Candidate C;
+        tagFIELDREC& field = *facts.field;
         C.field = &field;
-        C.node = nodeOf(field);
+        C.node = facts.node;
         const BYTE* r = recordBytes(field);
-        C.module = SelectNodePlugin(project_, C.node, nullptr, readField<WORD>(r, field::kSlaveNumber), C.setup);
+        C.module = SelectNodePlugin(project_, C.node, nullptr, facts.slave, C.setup);
         const PlacementExports* bound = BoundExports(C.module, C.e);
-        if (!bound || neverOptimised(field)) return C;
+        if (!bound || facts.neverOptimised) return C;
         C.e = *bound;
         if (!C.e.supported(&C.setup, &field, &C.length)) return C;
         BYTE scratch[4] = {};
@@ -281,6 +284,7 @@ private:
     DWORD a_;
     DWORD list_ = 0;
     int messages_ = 0;
+    std::vector<Candidate> candidates_;  // kept between lists
 };
 
 // The list of `page`'s messages in the element at `element`; false when the element has none.
@@ -296,7 +300,8 @@ bool listOf(const Image& image, DWORD element, int page, DWORD& list) {
 
 }  // namespace
 
-DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor) {
+DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor,
+                            std::span<const std::vector<FieldReadFacts>> written) {
     const WORD pages = ProjectPageRecords(project).empty() ? 0 : project.pageCount;
     if (pages == 0) return cursor;
     // A list never holds more than the image's cap.
@@ -316,15 +321,17 @@ DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor) {
     std::memset(image.at(element, head), 0, head);
     DWORD at = element + head, total = 0;
     ListBuilder builder(project, image, rule, datagrams, limits.maxMessages, total);
+    std::vector<FieldReadFacts> candidates;
     for (WORD p = 0; p < pages; ++p) {
         image.put16(element + kPageOffsets + 2 * DWORD{p}, static_cast<WORD>(at - ImagePageStart(element)));
-        at = builder.build(at, pageCandidates(project, p), p);
+        pageCandidates(project, p, written, candidates);
+        at = builder.build(at, candidates, p);
     }
-    std::vector<tagFIELDREC*> outside = pageCandidates(project, kSpecialObjectPage);
-    if (!outside.empty()) {
+    pageCandidates(project, kSpecialObjectPage, written, candidates);
+    if (!candidates.empty()) {
         image.put8(element + kOutsideMarker, kOutsidePresent);
         image.put16(element + kOutsideOffset, static_cast<WORD>(at - ImagePageStart(element)));
-        at = builder.build(at, std::move(outside), 0xFFFF);
+        at = builder.build(at, candidates, 0xFFFF);
     }
     // The plug-in writes its datagrams behind the lists; an end before the
     // lists' own would cut them off, so it counts as nothing written.
@@ -352,12 +359,17 @@ DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor) {
     return end;
 }
 
-WORD FindOptimisedMessage(Image& image, int page, BYTE* address, uPLCSETUP& setup, tagFIELDREC& field, DWORD& offset,
-                          HMODULE module) {
+namespace {
+
+// The lookup with what it reads of the field's record (its node and whether
+// it is ever optimised) given.
+WORD findOptimisedMessage(Image& image, int page, BYTE* address, uPLCSETUP& setup, const FieldReadFacts& facts,
+                          DWORD& offset, HMODULE module) {
+    tagFIELDREC& field = *facts.field;
     offset = 0;
     LookupExports scratch;
     const LookupExports* bound = BoundExports(module, scratch);
-    if (!bound || neverOptimised(field)) return 0;
+    if (!bound || facts.neverOptimised) return 0;
     const LookupExports& e = *bound;
     BYTE length = 0;
     if (!e.supported(&setup, &field, &length)) return 0;
@@ -368,7 +380,7 @@ WORD FindOptimisedMessage(Image& image, int page, BYTE* address, uPLCSETUP& setu
     const WORD count = image.get16(list);
     sPROJECT* project = CurrentRun().project;
     const NodeRule rule = project ? nodeRule(*project) : NodeRule{};
-    const WORD node = nodeOf(field);
+    const WORD node = facts.node;
     HoldsProc holds = nullptr;
     const bool datagrams = CurrentRun().mainModule && bindExport(CurrentRun().mainModule, "ExpDataItemInDataGram", holds);
     // A datagram's entry keeps its position within the 32 KB image page that
@@ -394,6 +406,13 @@ WORD FindOptimisedMessage(Image& image, int page, BYTE* address, uPLCSETUP& setu
         }
     }
     return 0;
+}
+
+}  // namespace
+
+WORD FindOptimisedMessage(Image& image, int page, BYTE* address, uPLCSETUP& setup, tagFIELDREC& field, DWORD& offset,
+                          HMODULE module) {
+    return findOptimisedMessage(image, page, address, setup, ReadFactsOf(recordBytes(field)), offset, module);
 }
 
 OptimisedPlace OptimisedPlaceOf(sPROJECT& project, Image& image, int page, tagFIELDREC& field) {
@@ -440,6 +459,7 @@ void MarkOptimisedFieldRecords(sPROJECT& project, Image& image) {
     const DWORD a = CurrentRun().addressLength;
     const std::vector<WrittenField>& fields = WrittenFields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
+        // The plug-in reads the record: have the next ones at hand by then.
         if (i + kPrefetchAhead < fields.size()) PrefetchFieldRecord(fields[i + kPrefetchAhead].projectField);
         const WrittenField& written = fields[i];
         const BYTE kind = image.get8(written.record + 2);
@@ -447,16 +467,13 @@ void MarkOptimisedFieldRecords(sPROJECT& project, Image& image) {
         if (kind & 0x80) continue;
         const BYTE recordKind = kind & 0x7F;
         if (recordKind != 2 && recordKind != 4 && recordKind != 5 && recordKind != 7) continue;
-        auto* field = reinterpret_cast<tagFIELDREC*>(const_cast<BYTE*>(written.projectField));
-        if (recordKind == 7 && (written.projectField[fieldbyte::kListFlags] & 0x02)) continue;
+        if (recordKind == 7 && (written.listFlags & 0x02)) continue;
         uPLCSETUP setup{};
-        const BYTE* r = written.projectField;
-        const HMODULE module =
-            SelectNodePlugin(project, nodeOf(*field), nullptr, readField<WORD>(r, field::kSlaveNumber), setup);
+        const HMODULE module = SelectNodePlugin(project, written.read.node, nullptr, written.read.slave, setup);
         if (!module) continue;
         DWORD offset = 0;
-        const WORD message =
-            FindOptimisedMessage(image, written.page, image.at(written.record + 10, a), setup, *field, offset, module);
+        const WORD message = findOptimisedMessage(image, written.page, image.at(written.record + 10, a), setup,
+                                                  written.read, offset, module);
         ReleaseNodePlugin(module);
         image.put8(written.record + 10 + a, static_cast<BYTE>(message));
     }

@@ -5,7 +5,11 @@
 // reference entries name the message that reads them.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "Image.h"
+#include "ProjectPages.h"
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
 #include "uPLCSETUP.h"
@@ -21,7 +25,10 @@ inline constexpr int kOutsidePages = -1;
 
 // Writes the element at `cursor` and its far pointer at head bytes 10-12;
 // the offset after it, or `cursor` when the project has no pages.
-DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor);
+// `written` holds, by page, the field candidates the page writer noted while
+// it wrote the pages; a page beyond it has its fields read from the project.
+DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor,
+                            std::span<const std::vector<FieldReadFacts>> written = {});
 
 // The 1-based message of the list of `page` (or kOutsidePages) that reads the
 // field at `address` (its controller form), with the field's byte offset in

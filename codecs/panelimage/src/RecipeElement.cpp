@@ -68,15 +68,24 @@ struct RecipeTotals {
 
 // The recipe page records from `at`; the offset after them.
 DWORD layOutPages(sPROJECT& project, Image& image, DWORD at, std::vector<BYTE>& data, RecipeTotals& totals) {
-    // The written fields of each page, in their order, gathered in one walk.
-    std::vector<std::vector<const WrittenField*>> byPage(project.pageCount);
-    for (const WrittenField& field : WrittenFields())
-        if (field.page < byPage.size()) byPage[field.page].push_back(&field);
+    // The written fields of each page, in their order, gathered in one walk:
+    // the fields of page p are byPage[first[p]] up to byPage[first[p + 1]].
+    const std::vector<WrittenField>& written = WrittenFields();
+    std::vector<DWORD> first(std::size_t{project.pageCount} + 1, 0);
+    for (const WrittenField& field : written)
+        if (field.page < project.pageCount) ++first[field.page + 1u];
+    for (std::size_t p = 1; p < first.size(); ++p) first[p] += first[p - 1];
+    std::vector<const WrittenField*> byPage(first.back());
+    {
+        std::vector<DWORD> next(first.begin(), first.end() - 1);
+        for (const WrittenField& field : written)
+            if (field.page < project.pageCount) byPage[next[field.page]++] = &field;
+    }
     for (WORD page = 0; page < project.pageCount && !totals.overflow; ++page) {
         const WORD sets = parameterSets(project, page);
         RecipePageLayout layout(project, image, page, sets, totals.dataSize);
-        for (const WrittenField* field : byPage[page])
-            if (isRecipeRecord(image, field->record))
+        for (DWORD k = first[page]; k < first[page + 1u]; ++k)
+            if (const WrittenField* field = byPage[k]; isRecipeRecord(image, field->record))
                 layout.AddRecipeField(field->item, field->projectField, field->record);
         DWORD total = 0;
         WORD recordSize = 0;

@@ -22,6 +22,8 @@ constexpr DWORD kTagNameAt = 2;
 // Offsets by string number; 0 = not written (no string lies at the head).
 std::vector<DWORD> offsets;
 DWORD sharedFiles[2] = {};
+WalkedFieldTables walked;  // its room is kept between passes
+bool walkedValid = false;
 
 bool poolLimited() { return CurrentPass().downloadFlags == 1; }
 
@@ -44,23 +46,32 @@ void putFolderTexts(sPROJECT& project, Image& image, DWORD& cursor, const BYTE* 
 // lists of all other fields, both in page order. The one walk over the
 // pages notes the other fields that have a list, so the second round does
 // not read every field of the project again.
+// The walk keeps the tables it resolved for the page writer (WalkedFields).
 void putFieldTexts(sPROJECT& project, Image& image, DWORD& cursor) {
     std::vector<const BYTE*> others;
     const auto pages = ProjectPageRecords(project);
-    for (DWORD p = 0; p < project.pageCount && !pages.empty(); ++p) {
-        const auto fields = PageFields(pages.data() + p * kPageRecordSize);
+    const DWORD pageCount = pages.empty() ? 0 : project.pageCount;
+    walked.pageFields.clear();
+    walked.firstField.clear();
+    walked.subFields.clear();
+    for (DWORD p = 0; p < pageCount; ++p) {
+        walked.pageFields.push_back(PageFields(pages.data() + p * kPageRecordSize));
+        const auto fields = walked.pageFields.back();
+        walked.firstField.push_back(walked.subFields.size());
         for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize) {
             const BYTE* field = fields.data() + f;
+            walked.subFields.push_back(SubFields(field));
             if (!(field[fieldbyte::kListFlags] & 1)) {
                 if (readField<WORD>(field, fieldbyte::kListA) != 0) others.push_back(field);
                 continue;
             }
             putFolderTexts(project, image, cursor, field);
-            const auto subs = SubFields(field);
+            const auto subs = walked.subFields.back();
             for (std::size_t s = 0; s < subs.size(); s += kFieldRecordSize)
                 putFolderTexts(project, image, cursor, subs.data() + s);
         }
     }
+    walkedValid = true;
     for (const BYTE* field : others) putFolderTexts(project, image, cursor, field);
 }
 
@@ -92,7 +103,9 @@ std::vector<char> TranslatedProjectText(sPROJECT& project, WORD number, DWORD ca
 
 DWORD PlaceImageText(sPROJECT& project, Image& image, DWORD& cursor, const std::vector<char>& text, BYTE& allEmpty,
                      bool emptyForm) {
-    std::vector<BYTE> form(text.size() + 3 * std::max(languageCount(project), 1u) + 8, 0);
+    // Kept between texts: every pooled string and page title comes through here.
+    thread_local std::vector<BYTE> form;
+    form.assign(text.size() + 3 * std::max(languageCount(project), 1u) + 8, 0);
     std::memcpy(form.data(), text.data(), text.size());
     allEmpty = 0;
     DWORD size = EncodeImageText(project, form, allEmpty);
@@ -124,16 +137,21 @@ std::vector<char> CappedProjectText(sPROJECT& project, WORD number, DWORD cap) {
 }
 
 void ResetStringPool() {
+    walkedValid = false;
     offsets.clear();
     sharedFiles[0] = sharedFiles[1] = 0;
 }
 
 void FreeStringPool() {
+    walkedValid = false;
     offsets.clear();
     offsets.shrink_to_fit();
 }
 
+const WalkedFieldTables* WalkedFields() { return walkedValid ? &walked : nullptr; }
+
 LONG WriteStringPool(sPROJECT& project, Image& image, DWORD& cursor) {
+    walkedValid = false;
     if (project.stringCount == 0) return -1;
     const bool controllerRecords = !tagRecords(project).empty();
     if (project.pageCount == 0 && (!controllerRecords || poolLimited())) return -1;

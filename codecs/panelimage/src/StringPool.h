@@ -4,6 +4,8 @@
 // file names that several elements point to.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "Image.h"
@@ -34,6 +36,18 @@ DWORD PlaceImageText(sPROJECT& project, Image& image, DWORD& cursor, const std::
 // Writes the pool at `cursor` and moves it past the strings; -1 when the
 // project has nothing to put there.
 LONG WriteStringPool(sPROJECT& project, Image& image, DWORD& cursor);
+// The project's field tables as the pool's walk over the pages found them,
+// for the page writer of the same pass: by page its fields, and for each of
+// them its sub-fields (empty for a field that is not grouped), in page order.
+struct WalkedFieldTables {
+    std::vector<std::span<BYTE>> pageFields;
+    std::vector<std::size_t> firstField;  // by page: its first field's index in subFields
+    std::vector<std::span<BYTE>> subFields;
+};
+// Null unless the last WriteStringPool walked the pages; nothing may change
+// the project's field tables between that walk and the use of these.
+const WalkedFieldTables* WalkedFields();
+
 // The offset where string `number` was written, or -1.
 LONG StringPoolOffset(WORD number);
 

@@ -94,6 +94,27 @@ TEST_F(ReadOptimisation, FieldsBeyondTheSpanGetNoMessage) {
     for (WORD k = 0; k < 2; ++k) EXPECT_EQ(image[FieldRecordAt(image, 0, k) + 10 + kAddressLength], 0) << k;
 }
 
+// A grouped field's special sub-fields are read with the page's fields: one
+// that a read reaches together with its group shares the group's message,
+// and both records name it.
+TEST_F(ReadOptimisation, ASpecialSubFieldSharesItsGroupsMessage) {
+    setSpan(20);
+    FieldBytes group = DataField(0, 1, 4, 2, 1, 0);
+    group[96] = 0x01 | 0x04;  // grouped; sub-field 0 supplies value 1
+    SetLimits(group, 1, 99);
+    fixture.setPages({{"Main", {group, DataField(0, 3, 4, 2, 2, 0)}}});
+    fixture.setSubFields(fixture.field(0, 0), {DataField(0, 2, 4, 2, 1, 2)});
+    const auto image = save();
+    ASSERT_FALSE(image.empty());
+    const DWORD element = FarPtr(image, 10);
+    ASSERT_NE(element, 0u);
+    const DWORD first = list(image, element, 0);
+    ASSERT_EQ(U16(image, first), 1);
+    EXPECT_EQ(image[first + 2 + kAddressLength], 4);  // the group's word and the sub-field's
+    const BYTE expected[] = {1, 0, 1};  // group, the lone field of area 2, sub-field
+    for (WORD k = 0; k < 3; ++k) EXPECT_EQ(image[FieldRecordAt(image, 0, k) + 10 + kAddressLength], expected[k]) << k;
+}
+
 // A plug-in that optimises nothing still gives every page its list: a page
 // with fields keeps room for one message, a page without only its count.
 TEST_F(ReadOptimisation, WithoutOptimisationEveryPageHasAnEmptyList) {

@@ -1,7 +1,7 @@
 // What the codec benchmarks report beside their own timing: the rate of a
 // plain memcpy of the same number of bytes, measured in the same run, and
-// the codec's rate as a share of it; the bytes and the time per page, so that
-// growth with the project's size shows; and the verdict on those figures.
+// the codec's rate as a share of it; the bytes and the time per page; and the
+// verdict on those figures.
 // Benchmark programs only.
 #pragma once
 
@@ -80,8 +80,11 @@ struct CodecTarget {
 };
 
 // Each direction's ratio at `pages` pages beside its target, and whether its
-// cost per page at `largest` pages stays within `flat` of that at `pages`
-// (the codec's work grows with the project, not faster).
+// share of memcpy at `largest` pages keeps within `flat` of that at `pages`:
+// its cost against memcpy's over the same bytes grows by at most `flat`. Time
+// per page is printed beside it but not judged: memcpy's own time per byte
+// grows once the project outgrows the cache, so the time per page judges the
+// cache rather than the codec.
 inline void JudgeCodec(BenchVerdict& verdict, std::initializer_list<CodecTarget> targets, int pages = 1000,
                        int largest = 10000, double flat = 0.25) {
     for (const CodecTarget& target : targets) {
@@ -93,12 +96,17 @@ inline void JudgeCodec(BenchVerdict& verdict, std::initializer_list<CodecTarget>
             continue;
         }
         const CodecFigure& at = judged->second;
+        const CodecFigure& far = big->second;
         verdict.figure(at.ratio >= target.ratio, "%s at %d pages: %.5f of memcpy (target >= %.5f)",
                        target.direction, pages, at.ratio, target.ratio);
-        const double growth = big->second.usPerPage / at.usPerPage - 1;
-        verdict.figure(growth <= flat, "%s per page at %d pages: %.2f us, at %d: %.2f us, %+.0f %% (target <= %+.0f %%)",
-                       target.direction, pages, at.usPerPage, largest, big->second.usPerPage, growth * 100,
-                       flat * 100);
+        // A share of 0 or less (or not a number) meets no line.
+        const bool shares = at.ratio > 0 && far.ratio > 0;
+        const double growth = shares ? at.ratio / far.ratio - 1 : 0;
+        verdict.figure(shares && growth <= flat,
+                       "%s share of memcpy at %d pages: %.5f, at %d: %.5f, cost against memcpy %+.0f %% "
+                       "(target <= %+.0f %%); per page %.2f us and %.2f us",
+                       target.direction, pages, at.ratio, largest, far.ratio, growth * 100, flat * 100,
+                       at.usPerPage, far.usPerPage);
     }
 }
 
