@@ -377,3 +377,36 @@ TEST_F(TextPanelMarksTest, MemoryUseEncodesTheMarksOfLargeTextsAndTouchAreasAndL
 }
 
 }  // namespace
+
+#include "transfer/CodecCalls.h"
+#include "win32/memory.h"
+
+namespace {
+
+// The encodings of the editor hand the codec the current panel model: on a
+// model whose display flags carry bit 14 the image's panel setup block has
+// bit 6 of its byte 23 set, on one without it clear.
+TEST_F(MemoryUseCommandTest, TheImageIsWrittenForTheCurrentPanelModelsCapabilities) {
+    sDISPLAYREC& display = PanelWindow().display;
+    const WORD flags = display.displayFlags;
+    const struct {
+        WORD flags;
+        bool setupBit;
+    } cases[] = {{static_cast<WORD>(flags & ~0x4000), false}, {static_cast<WORD>(flags | 0x4000), true}};
+    for (const auto& c : cases) {
+        display.displayFlags = c.flags;
+        HGLOBAL image = 0;
+        sMEMORYUSE use{};
+        const LONG size = transfer::EncodePanelImage({static_cast<DWORD>(g_hProject), 0, 0}, &image, nullptr, nullptr,
+                                                     false, {}, &use, EditorEncodeSettings(*doc));
+        ASSERT_GT(size, 37) << c.flags;
+        const auto bytes = win32::resolve(image, static_cast<std::size_t>(size));
+        const DWORD setup = static_cast<DWORD>(bytes[2] | bytes[3] << 8);
+        ASSERT_LT(setup + 23, bytes.size());
+        EXPECT_EQ((bytes[setup + 23] & 0x40) != 0, c.setupBit) << "display flags " << std::hex << c.flags;
+        GlobalFree(image);
+    }
+    display.displayFlags = flags;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "controllers/DriverPreparation.h"
 #include "shell/resource.h"
 #include "ProjectRecordOffsets.h"
+#include "shell/app/EditorEnvironment.h"
 #include "shell/app/Managers.h"
 #include "shell/options/OptionsMgr.h"
 #include "shell/controllers/DoubleProtocolPreparation.h"
@@ -156,6 +157,8 @@ transfer::EncodeSettings EditorEncodeCallbacks() {
     // Every encoding of the editor (download, memory check, card, USB and
     // ROM images, the project data file) gets the plug-ins' files first.
     settings.prepareDoubleProtocolFiles = [](sPROJECT& project) { PrepareDoubleProtocolFiles(project); };
+    // The codec writes the image for the panel model the editor has now.
+    settings.environment = CurrentEditorEnvironment();
     return settings;
 }
 
@@ -164,6 +167,8 @@ transfer::DecodeSettings EditorDecodeSettings() {
     settings.loadDriver = &loadDriver;
     settings.releaseDriver = &releaseDriver;
     settings.loadDriverByProtocol = &resolveForCodec;
+    // The codec reads the image as written for the current panel model.
+    settings.environment = CurrentEditorEnvironment();
     settings.askUploadPassword = [] {
         CWnd* main = AfxGetMainWnd();
         return transferui::AskUploadPassword(main != nullptr ? main->m_hWnd : nullptr);
