@@ -21,6 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
 #include <functional>
 #include <map>
 #include <string>
@@ -33,6 +37,8 @@
 #include "sPAGEREC.h"
 #include "PavimoSession.h"
 #include "shell/document/DocumentChunks.h"
+#include "testsupport/CutWrite.h"
+#include "testsupport/FailingSaves.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/SerializedBytes.h"
 #include "testsupport/TempFolder.h"
@@ -406,6 +412,148 @@ TEST_F(ChangeMarksInputTest, EveryChangeIsMarkedAsksOnExitAndIsSaved) {
             << (mark == Mark::Untouched ? "an untouched dialog marked the project" : "the title shows no change");
         if (mark == Mark::Changed) EXPECT_TRUE(asked[i]) << "closing the program did not ask to save the change";
         kRows[i].expect(read[i], read[i + 1]);
+    }
+}
+
+enum class SaveAsTarget { NewName, ExistingFile, ReadOnlyFolder, FullDisk };
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// File > Save As of a saved project with a page added, row by row in a
+// program of its own. Onto a new name and, after the question, onto an
+// existing project the project is written there whole: the title names it
+// without the changed mark, closing asks nothing, and the project opened
+// again here has the added page. A read-only folder the save dialog refuses
+// itself; onto a full disk the editor says so once; both times nothing is
+// left in the folder, the project keeps its name and its changed mark,
+// closing asks, and the files it was saved to stay as they were.
+TEST_F(ChangeMarksInputTest, SaveAsWritesTheProjectWholeAndAFailedOneSaysSoOnceLeavesNothingAndKeepsTheChange) {
+    struct Row {
+        const char* what;
+        SaveAsTarget target;
+    };
+    const Row rows[] = {
+        {"a new name", SaveAsTarget::NewName},
+        {"an existing project", SaveAsTarget::ExistingFile},
+        {"a read-only folder", SaveAsTarget::ReadOnlyFolder},
+        {"a full disk", SaveAsTarget::FullDisk},
+    };
+    std::vector<fs::path> written;  // the projects the good rows saved
+    testsupport::TempFolder work;
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path projects = work.path() / ("row" + std::to_string(number++));
+        const fs::path into = projects / "into";
+        fs::create_directories(into);
+        const fs::path target = into / "New.ppr";
+        if (row.target == SaveAsTarget::ExistingFile) std::ofstream(target) << "other";
+        if (row.target == SaveAsTarget::ReadOnlyFolder && !testsupport::readOnlyFolderHolds(into)) {
+            std::cout << "no private mount namespace with a read-only folder here\n";
+            continue;
+        }
+        const bool fails = row.target == SaveAsTarget::ReadOnlyFolder || row.target == SaveAsTarget::FullDisk;
+
+        const pavimoinput::KeptEditorSettings settings;
+        realinput::Display display;
+        std::optional<testsupport::IgnoredFileSizeSignal> ignored;
+        if (row.target == SaveAsTarget::FullDisk) ignored.emplace();
+        realinput::Program pavimo = row.target == SaveAsTarget::ReadOnlyFolder
+                                        ? display.start("/usr/bin/unshare", testsupport::readOnlyFolderRun(into, "Pavimo"))
+                                        : display.start("Pavimo");
+        ignored.reset();
+        const realinput::Window project = pavimoinput::newProject(display, projects);
+        ASSERT_NE(project, 0u) << "the new project did not open";
+        Session session(display, project);
+        display.activate(project);
+        ASSERT_TRUE(pavimoinput::saveByKey(display, project)) << "the new project was not saved";
+        const std::string header = bytesOf(projects / "Demo.ppr"), data = bytesOf(projects / "Demo.mpr");
+        ASSERT_FALSE(data.empty());
+        session.keys({"F7"});
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return session.marked(); }, 20s)) << "the added page is not marked";
+        const std::string caption = display.title(project);
+        const std::size_t windows = display.windowsOf(pavimo).size();
+
+        if (row.target == SaveAsTarget::FullDisk) {
+            ASSERT_TRUE(testsupport::setFileSizeLimit(pavimo.pid(), 16));
+        }
+        display.activate(project);
+        display.key("alt+f");
+        display.key("a");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(pavimo).size() == windows + 1; }, 30s))
+            << "no save dialog";
+        display.sync();
+        display.key("ctrl+a");
+        display.type(target.string());
+        display.screenshot("save-as-typed");
+        display.key("Return");
+        if (row.target == SaveAsTarget::ExistingFile) {
+            ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(pavimo).size() == windows + 2; }, 30s))
+                << "replacing the project was not asked";
+            display.screenshot("replace-asked");
+            display.key("y");
+        }
+        if (row.target == SaveAsTarget::ReadOnlyFolder) {
+            // The dialog's own box over it; the dialog stays and is cancelled.
+            ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(pavimo).size() == windows + 2; }, 30s))
+                << "the save dialog took a name in a write-protected folder";
+            display.screenshot("save-dialog-refused");
+            display.key("Return");
+            ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(pavimo).size() == windows + 1; }, 10s));
+            display.key("Escape");
+        }
+        if (row.target == SaveAsTarget::FullDisk) {
+            const realinput::Window failure = display.waitForWindow("^Pavimo$", 60s);
+            ASSERT_NE(failure, 0u) << "the failed Save As says nothing";
+            display.screenshot("failed");
+            display.activate(failure);
+            display.key("Return");
+            ASSERT_TRUE(display.waitForNoWindow("^Pavimo$", 10s));
+            display.sync();
+            EXPECT_FALSE(realinput::Display::waitUntil([&] { return !display.findWindows("^Pavimo$").empty(); }, 3s))
+                << "a second message";
+            ASSERT_TRUE(testsupport::setFileSizeLimit(pavimo.pid(), RLIM_INFINITY));
+        }
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.windowsOf(pavimo).size() == windows; }, 60s))
+            << "a window of the Save As stays";
+        display.sync();
+        display.screenshot("after-save-as");
+        if (fails) {
+            EXPECT_TRUE(testsupport::namesUnder(into).empty()) << "the failed Save As left a file";
+            EXPECT_EQ(display.title(project), caption);
+            EXPECT_TRUE(session.marked()) << "the project lost its changed mark";
+            EXPECT_TRUE(session.exitAsks()) << "closing did not ask about the change";
+        } else {
+            EXPECT_TRUE(realinput::Display::waitUntil(
+                [&] { return display.title(project).find("New") != std::string::npos; }, 30s))
+                << display.title(project);
+            EXPECT_FALSE(session.marked()) << "the saved project is marked changed: " << display.title(project);
+            EXPECT_TRUE(fs::exists(into / "New.mpr"));
+            written.push_back(target);
+        }
+        EXPECT_EQ(bytesOf(projects / "Demo.ppr"), header) << "the open project's header was written";
+        EXPECT_EQ(bytesOf(projects / "Demo.mpr"), data) << "the open project's data was written";
+        display.activate(project);
+        display.key("alt+F4");
+        if (fails) {
+            // The question about the change: No.
+            ASSERT_NE(display.waitForWindow("^Pavimo$", 30s), 0u) << "closing did not ask about the change";
+            display.key("n");
+        }
+        const bool ended = pavimo.waitForExit(60s);
+        if (!ended) display.screenshot("still-running");
+        ASSERT_TRUE(ended) << (fails ? "Pavimo still runs" : "closing asked after the project was saved");
+    }
+
+    // Each project the Save As wrote opens here with the page added.
+    shipProgramFolder();
+    ASSERT_TRUE(start());
+    for (const fs::path& save : written) {
+        SCOPED_TRACE(save.string());
+        EXPECT_EQ(savedIn(save).pages, 2);
     }
 }
 
