@@ -17,7 +17,9 @@
 // Not here, as they change nothing the project file holds: the page keys
 // (Go to Page, Previous, Next: they choose the page the view shows), Print
 // and Print Preview, Memory Use (a report), the transfers (they talk to the
-// panel), Zoom and the View menu (how the window shows the project).
+// panel), Zoom and the View menu (how the window shows the project). A
+// trend buffer cannot be added on the bare character panel these rows are
+// laid out for: it has no trend memory, and the dialog's OK stays disabled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,6 +60,7 @@ struct Saved {
     std::vector<std::string> pageNames;
     std::map<DWORD, shelltest::FullRecord> objects;  // of the first page
     std::vector<BYTE> passwords;
+    int languages = 0;
 };
 
 // The dialog units of the editor's dialog font, in pixels.
@@ -101,6 +104,25 @@ public:
         const int row = page.height() / 4, y = page.top() + row + row / 2 - client.y;
         display_.drag(project_, page.left() + 8 - client.x, y, page.left() + page.width() / 3 - client.x, y);
         return true;
+    }
+
+    // A drag of the field inserted on the second row of the page (from its
+    // middle, a tenth of the page's width in) down a row and to the right.
+    bool dragFieldOnPage() {
+        display_.sync();
+        const QRect page = pavimoinput::shownPage(QImage(QString::fromStdString(display_.screenshot("page").string())));
+        if (page.isEmpty()) return false;
+        const realinput::Geometry client = display_.geometry(project_);
+        const int row = page.height() / 4, x = page.left() + page.width() / 10 - client.x,
+                  y = page.top() + row + row / 2 - client.y;
+        display_.drag(project_, x, y, x + page.width() / 4, y + row, 12);
+        return true;
+    }
+
+    void clickOnScreen(int x, int y) {
+        display_.activate(project_);
+        pavimoinput::clickOnScreen(display_, project_, x, y);
+        display_.sync();
     }
 
     // Two clicks at a point of the screen, apart enough not to be a double
@@ -162,6 +184,9 @@ void unchanged(const Saved& before, const Saved& after) {
     samePages(before, after);
     EXPECT_TRUE(after.passwords == before.passwords) << "the passwords differ";
 }
+
+// Where the main window's tool bar shows its Undo and Redo buttons.
+constexpr int kToolBarY = 50, kUndoButtonX = 189, kRedoButtonX = 212;
 
 // Where the project tree shows the first page's node on the screen.
 constexpr int kFirstPageNodeX = 115, kFirstPageNodeY = 138;
@@ -281,6 +306,38 @@ const ChangeRow kRows[] = {
      },
      Mark::Changed,
      [](const Saved& before, const Saved& after) { EXPECT_EQ(after.objects.size(), before.objects.size() + 1); }},
+    {"The tool bar's Redo button: the field deleted again",
+     [](Session& s, realinput::Display&) {
+         s.clickOnScreen(kRedoButtonX, kToolBarY);
+         return true;
+     },
+     Mark::Changed, [](const Saved&, const Saved& after) { EXPECT_TRUE(after.objects.empty()); }},
+    {"The tool bar's Undo button: the field back",
+     [](Session& s, realinput::Display&) {
+         s.clickOnScreen(kUndoButtonX, kToolBarY);
+         return true;
+     },
+     Mark::Changed,
+     [](const Saved& before, const Saved& after) { EXPECT_EQ(after.objects.size(), before.objects.size() + 1); }},
+    {"The field dragged with the mouse to another place",
+     [](Session& s, realinput::Display& d) {
+         if (!s.dragFieldOnPage()) return false;
+         if (realinput::Display::waitUntil([&] { return !d.findWindows("^Error$").empty(); }, 3s)) {
+             d.screenshot("drag-refused");
+             d.key("Return");
+             ADD_FAILURE() << "the move was refused";
+         }
+         return true;
+     },
+     Mark::Changed,
+     [](const Saved& before, const Saved& after) {
+         ASSERT_EQ(after.objects.size(), before.objects.size());
+         bool moved = false;
+         for (const auto& [number, record] : before.objects)
+             if (const auto found = after.objects.find(number); found != after.objects.end())
+                 moved = moved || found->second.head != record.head;
+         EXPECT_TRUE(moved) << "no object moved";
+     }},
     {"Page > Insert Page (Alt+Ins)", [](Session& s, realinput::Display&) { s.keys({"alt+Insert"}); return true; },
      Mark::Changed, [](const Saved& before, const Saved& after) { EXPECT_EQ(after.pages, before.pages + 1); }},
     {"Project > Passwords, OK untouched",
@@ -307,6 +364,18 @@ const ChangeRow kRows[] = {
     {"Project > Languages, OK untouched",
      [](Session& s, realinput::Display&) { return untouchedDialog(s, {"alt+r", "l"}, "^Configure Languages$"); },
      Mark::UntouchedMarks, unchanged},
+    {"Project > Languages, a language added by the dialog's tool bar, OK",
+     [](Session& s, realinput::Display& d) {
+         const realinput::Window w = s.dialog({"alt+r", "l"}, "^Configure Languages$");
+         if (w == 0) return false;
+         d.click(w, unitsX(7) + 8, unitsY(5) + 7);  // the tool bar's first button, Add
+         d.sync();
+         d.screenshot("language-added");
+         d.click(w, unitsX(248), unitsY(31));  // OK
+         return d.waitForNoWindow("^Configure Languages$", 30s);
+     },
+     Mark::Changed,
+     [](const Saved& before, const Saved& after) { EXPECT_EQ(after.languages, before.languages + 1); }},
     {"Panel > Panel Setup, OK untouched",
      [](Session& s, realinput::Display&) { return untouchedDialog(s, {"alt+n", "s"}, "^Panel Setup$"); },
      Mark::UntouchedMarks, unchanged},
@@ -345,6 +414,7 @@ protected:
             const auto* bytes = reinterpret_cast<const BYTE*>(&record->Record());
             saved.passwords.insert(saved.passwords.end(), bytes, bytes + sizeof(sPASSWORDREC));
         }
+        saved.languages = doc->GetChunks()->chunks.languages.GetLanguageCount();
         doc->OnCloseDocument();
         return saved;
     }
