@@ -36,6 +36,8 @@
 #include "../EditorFixture.h"
 #include "../UploadedRecords.h"
 #include "model/chunks/ProjectImage.h"
+#include "panelreports/PanelReports.h"
+#include "panelreports/ReportImage.h"
 #include "sPAGEREC.h"
 #include "PavimoSession.h"
 #include "shell/document/DocumentChunks.h"
@@ -61,6 +63,8 @@ struct Saved {
     std::map<DWORD, shelltest::FullRecord> objects;  // of the first page
     std::vector<BYTE> passwords;
     int languages = 0;
+    int printerParity = -1;  // of the panel printer's port; -1 without a report image
+    int reports = -1;
 };
 
 // The dialog units of the editor's dialog font, in pixels.
@@ -364,6 +368,25 @@ const ChangeRow kRows[] = {
     {"Project > Languages, OK untouched",
      [](Session& s, realinput::Display&) { return untouchedDialog(s, {"alt+r", "l"}, "^Configure Languages$"); },
      Mark::UntouchedMarks, unchanged},
+    {"Project > Reports: the Printer Setup it shows first, Odd parity chosen, OK; Reports then cancelled",
+     [](Session& s, realinput::Display& d) {
+         const realinput::Window w = s.dialog({"alt+r", "r"}, "^Printer Setup$");
+         if (w == 0) return false;
+         d.key("alt+o");
+         d.sync();
+         d.screenshot("printer-odd");
+         if (!s.ok("^Printer Setup$")) return false;
+         const realinput::Window list = d.waitForWindow("^Reports$", 30s);
+         if (list == 0) return false;
+         d.activate(list);
+         d.key("Escape");
+         return d.waitForNoWindow("^Reports$", 30s);
+     },
+     Mark::Changed,
+     [](const Saved& before, const Saved& after) {
+         EXPECT_NE(before.printerParity, 1);
+         EXPECT_EQ(after.printerParity, 1) << "the parity chosen (Odd, the second) is not saved";
+     }},
     {"Project > Languages, a language added by the dialog's tool bar, OK",
      [](Session& s, realinput::Display& d) {
          const realinput::Window w = s.dialog({"alt+r", "l"}, "^Configure Languages$");
@@ -415,6 +438,11 @@ protected:
             saved.passwords.insert(saved.passwords.end(), bytes, bytes + sizeof(sPASSWORDREC));
         }
         saved.languages = doc->GetChunks()->chunks.languages.GetLanguageCount();
+        if (const sREPORTIMAGE* image = GetReportImage(*doc->GetProject())) {
+            const CPanelReports set(*image, saved.languages);
+            saved.printerParity = set.port.parity;
+            saved.reports = static_cast<int>(set.reports.size());
+        }
         doc->OnCloseDocument();
         return saved;
     }
