@@ -123,6 +123,26 @@ public:
         return true;
     }
 
+    // A right click at a point of the page given in parts of its width and
+    // of its rows (a quarter of its height each), then the letter of the
+    // context menu's item; false when no page shows.
+    bool contextCommandOnPage(double across, double rowsDown, const std::string& letter) {
+        display_.activate(project_);
+        display_.sync();
+        const QRect page = pavimoinput::shownPage(QImage(QString::fromStdString(display_.screenshot("page").string())));
+        if (page.isEmpty()) return false;
+        const realinput::Geometry client = display_.geometry(project_);
+        const int x = page.left() + static_cast<int>(page.width() * across) - client.x,
+                  y = page.top() + static_cast<int>(page.height() / 4 * rowsDown) - client.y;
+        display_.click(project_, x, y, 3);
+        display_.sync();
+        std::this_thread::sleep_for(700ms);
+        display_.screenshot("context-menu-" + letter);
+        display_.key(letter);
+        display_.sync();
+        return true;
+    }
+
     void clickOnScreen(int x, int y) {
         display_.activate(project_);
         pavimoinput::clickOnScreen(display_, project_, x, y);
@@ -342,6 +362,12 @@ const ChangeRow kRows[] = {
                  moved = moved || found->second.head != record.head;
          EXPECT_TRUE(moved) << "no object moved";
      }},
+    {"The field's context menu (a right click on it) > Cut",
+     [](Session& s, realinput::Display&) { return s.contextCommandOnPage(0.35, 2.5, "t"); }, Mark::Changed,
+     [](const Saved&, const Saved& after) { EXPECT_TRUE(after.objects.empty()); }},
+    {"The page's context menu (a right click where no object is) > Paste",
+     [](Session& s, realinput::Display&) { return s.contextCommandOnPage(0.8, 3.5, "p"); }, Mark::Changed,
+     [](const Saved& before, const Saved& after) { EXPECT_EQ(after.objects.size(), before.objects.size() + 1); }},
     {"Page > Insert Page (Alt+Ins)", [](Session& s, realinput::Display&) { s.keys({"alt+Insert"}); return true; },
      Mark::Changed, [](const Saved& before, const Saved& after) { EXPECT_EQ(after.pages, before.pages + 1); }},
     {"Project > Passwords, OK untouched",
