@@ -65,6 +65,7 @@ struct Saved {
     int languages = 0;
     int printerParity = -1;  // of the panel printer's port; -1 without a report image
     int reports = -1;
+    std::string model;  // the panel model's name
 };
 
 // The dialog units of the editor's dialog font, in pixels.
@@ -141,6 +142,10 @@ public:
         display_.key(letter);
         display_.sync();
         return true;
+    }
+
+    bool choosePanelModel(realinput::Display& display, int position) {
+        return pavimoinput::choosePanelModel(display, project_, position);
     }
 
     void clickOnScreen(int x, int y) {
@@ -431,6 +436,13 @@ const ChangeRow kRows[] = {
     {"Panel > Panel Font (Ctrl+F), OK untouched",
      [](Session& s, realinput::Display&) { return untouchedDialog(s, {"ctrl+f"}, "Font"); }, Mark::Untouched,
      unchanged},
+    // Last, as the page the rows before it are laid out for changes.
+    {"Panel > Panel Setup, another model chosen from its list, OK",
+     [](Session& s, realinput::Display& d) { return s.choosePanelModel(d, 0); }, Mark::Changed,
+     [](const Saved& before, const Saved& after) {
+         EXPECT_FALSE(after.model.empty());
+         EXPECT_NE(after.model, before.model) << "the model chosen is not saved";
+     }},
 };
 
 class ChangeMarksInputTest : public shelltest::EditorFixture {
@@ -464,6 +476,7 @@ protected:
             saved.passwords.insert(saved.passwords.end(), bytes, bytes + sizeof(sPASSWORDREC));
         }
         saved.languages = doc->GetChunks()->chunks.languages.GetLanguageCount();
+        if (CPanelDisplayData* panel = doc->GetPanelModelChunk()) saved.model = panel->GetRecord()->modelName;
         if (const sREPORTIMAGE* image = GetReportImage(*doc->GetProject())) {
             const CPanelReports set(*image, saved.languages);
             saved.printerParity = set.port.parity;
