@@ -17,9 +17,13 @@
 // Not here, as they change nothing the project file holds: the page keys
 // (Go to Page, Previous, Next: they choose the page the view shows), Print
 // and Print Preview, Memory Use (a report), the transfers (they talk to the
-// panel), Zoom and the View menu (how the window shows the project). A
-// trend buffer cannot be added on the bare character panel these rows are
-// laid out for: it has no trend memory, and the dialog's OK stays disabled.
+// panel), Zoom and the View menu (how the window shows the project). Not
+// in the menus, so no row: Keyboard Macro Editor and Alarms (the frame
+// removes both items and hides their buttons; Shift+Ctrl+M reaches a handler
+// that does nothing) and Network Setup (offered only with the panel network
+// feature). A trend buffer cannot be added on the bare character panel these
+// rows are laid out for: it has no trend memory, and the dialog's OK stays
+// disabled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
