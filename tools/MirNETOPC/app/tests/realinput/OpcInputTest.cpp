@@ -449,8 +449,39 @@ const OpcChangeRow kOpcRows[] = {
          return groupNamed(d, main, "ctrl+g", "");
      },
      [](const std::string& saved) { EXPECT_TRUE(holdsName(saved, "Group")); }},
-    {"Edit > Properties (Ctrl+P) of the group, its name typed, OK",
-     [](realinput::Display& d, realinput::Window main) { return groupNamed(d, main, "ctrl+p", "Line"); },
+    {"Add > New Tag (Ctrl+T) in the group, its address from the plug-in's sheet, OK",
+     [](realinput::Display& d, realinput::Window main) {
+         const realinput::Window tag = opened(d, main, "ctrl+t", "^Tag Properties$");
+         if (tag == 0) return false;
+         clickInTemplate(d, tag, 202, 61, 230, 130);  // "..."
+         // The plug-in's address sheet, named after its controller, gives
+         // its first address; its OK is the first of its three buttons.
+         if (!realinput::Display::waitUntil([&] { return d.title(d.activeWindow()) == "CANopen"; }, 20s)) return false;
+         clickInTemplate(d, d.activeWindow(), 305, 307, 557, 330);
+         if (!realinput::Display::waitUntil([&] { return d.findWindows("^CANopen$").empty(); }, 20s)) return false;
+         clickInTemplate(d, tag, 120, 113, 230, 130);  // OK
+         return d.waitForNoWindow("^Tag Properties$", 30s);
+     },
+     [](const std::string& saved) { EXPECT_TRUE(holdsName(saved, "Tag1")); }},
+    {"Edit > Cut (Ctrl+X) of the tag, chosen in the list",
+     [](realinput::Display& d, realinput::Window main) {
+         d.click(main, 258, 72);  // the list's first row
+         d.key("ctrl+x");
+         return true;
+     },
+     [](const std::string& saved) { EXPECT_FALSE(holdsName(saved, "Tag1")); }},
+    {"Edit > Paste (Ctrl+V) of the cut tag into the group",
+     [](realinput::Display& d, realinput::Window main) {
+         d.activate(main);
+         d.key("ctrl+v");
+         return true;
+     },
+     [](const std::string& saved) { EXPECT_TRUE(holdsName(saved, "Tag1")); }},
+    {"Edit > Properties (Ctrl+P) of the group, chosen in the tree, its name typed, OK",
+     [](realinput::Display& d, realinput::Window main) {
+         d.click(main, 90, 72);  // the group, the tree's second row
+         return groupNamed(d, main, "ctrl+p", "Line");
+     },
      [](const std::string& saved) { EXPECT_TRUE(holdsName(saved, "Line")); }},
     {"Edit > Delete (Del) of the group",
      [](realinput::Display& d, realinput::Window main) {
@@ -475,7 +506,8 @@ const OpcChangeRow kOpcRows[] = {
      [](const std::string& saved) { EXPECT_FALSE(holdsName(saved, "Device1")); }},
 };
 
-// One start for the commands that change the configuration, row by row:
+// One start for the commands that change the configuration, row by row
+// (the device, a group in it, a tag in the group, ...):
 // after each, closing the program asks about the change (Cancel keeps it
 // running) and File > Save writes it; each row's save is read here, after
 // the program ended. The properties dialogs put every value back on OK, so
