@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "glyphs/FonWriter.h"
 #include "testsupport/CutWrite.h"
@@ -452,6 +454,161 @@ TEST(GlyphBenchRealInput, SaveAsWritesTheFontWholeAndAFailedOneSaysSoOnceLeavesN
         ASSERT_TRUE(ended) << (fails ? "GlyphBench still runs" : "Exit asked after the font was saved");
         EXPECT_EQ(bench.exitCode(), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// One start for every command that changes the open font, row by row: after
+// the command closing the program asks about the change (Cancel keeps it
+// running), File > Save writes it, and the file then differs from the one
+// saved before the row. The rows edit "A", which the panel can take, so no
+// edit asks first. A dialog OKed untouched changes nothing: its rows
+// come last and are not saved, and the program then ends without asking. The file is read
+// again here, after the program ended.
+//
+// Not here, as they change nothing the font file holds: Edit > Copy (the
+// clipboard), Edit > Refresh (commits what the grid shows, which Save does
+// too), the Width menu (disabled while a font is open), the Options menu's
+// settings (they go to the panel model description, not the font) and the
+// symbol commands that only choose what the grid shows.
+struct FontChangeRow {
+    const char* command;
+    std::function<bool(realinput::Display&, realinput::Window main)> run;
+    bool changes;
+    // What "A" shows once saved ("" when any is right).
+    const char* first;
+};
+
+bool keysIn(realinput::Display& display, realinput::Window main, const std::string& keys) {
+    display.activate(main);
+    display.key(keys);
+    return true;
+}
+
+// A dialog opened by keys, its copyright field typed over when `typed` is
+// not empty, and OK.
+bool headerDialog(realinput::Display& display, realinput::Window main, const std::string& typed) {
+    display.activate(main);
+    display.key("alt+o h");
+    const realinput::Window header = display.waitForWindow("^Font Header$", 20s);
+    if (header == 0) return false;
+    display.activate(header);
+    if (!typed.empty()) {
+        display.key("ctrl+a");
+        display.type(typed);
+    }
+    display.screenshot("header-" + typed);
+    display.key("Return");
+    return display.waitForNoWindow("^Font Header$", 10s);
+}
+
+const FontChangeRow kFontRows[] = {
+    {"Space on the grid (a pixel toggled)", [](auto& d, auto m) { return keysIn(d, m, "space"); }, true, "?"},
+    {"Fill > Black (Ctrl+B)", [](auto& d, auto m) { return keysIn(d, m, "ctrl+b"); }, true, "B"},
+    {"Edit > Copy (Ctrl+C), then Fill > White from the menu",
+     [](auto& d, auto m) { return keysIn(d, m, "ctrl+c") && keysIn(d, m, "alt+i w"); }, true, "W"},
+    {"Edit > Paste from the menu", [](auto& d, auto m) { return keysIn(d, m, "alt+e p"); }, true, "B"},
+    {"Row > Delete (the caret's row)", [](auto& d, auto m) { return keysIn(d, m, "alt+r d"); }, true, "?"},
+    {"Row > Insert", [](auto& d, auto m) { return keysIn(d, m, "alt+r i"); }, true, "?"},
+    {"Column > Delete (the caret's column)", [](auto& d, auto m) { return keysIn(d, m, "alt+c d"); }, true, "?"},
+    {"Column > Insert", [](auto& d, auto m) { return keysIn(d, m, "alt+c i"); }, true, "?"},
+    {"Fill > Invert from the menu", [](auto& d, auto m) { return keysIn(d, m, "alt+i i"); }, true, "?"},
+    {"Edit > Undo from the menu (the invert undone)", [](auto& d, auto m) { return keysIn(d, m, "alt+e u"); }, true,
+     "?"},
+    {"Fill > White (Ctrl+W)", [](auto& d, auto m) { return keysIn(d, m, "ctrl+w"); }, true, "W"},
+    {"A drag with the left button across the grid (draws)",
+     [](realinput::Display& d, realinput::Window m) {
+         d.activate(m);
+         // The grid's fourth pixel row, from its first column to its last,
+         // below the menu bar and the window's margin.
+         d.drag(m, 30, 20 + 20 + 70, 130, 20 + 20 + 70, 12);
+         d.sync();
+         return true;
+     },
+     true, "?"},
+    {"Font > Header, the copyright typed, OK", [](auto& d, auto m) { return headerDialog(d, m, "Changed here"); }, true,
+     ""},
+    {"Font > Header, OK untouched", [](auto& d, auto m) { return headerDialog(d, m, ""); }, false, ""},
+    {"Font > Size, OK (it only shows the size)",
+     [](realinput::Display& d, realinput::Window m) {
+         d.activate(m);
+         d.key("alt+o s");
+         if (d.waitForWindow("^Font Size$", 20s) == 0) return false;
+         d.activate(d.findWindows("^Font Size$").front());
+         d.key("Return");
+         return d.waitForNoWindow("^Font Size$", 10s);
+     },
+     false, ""},
+};
+
+TEST(GlyphBenchRealInput, EveryChangeOfTheFontAsksOnExitAndIsSaved) {
+    testsupport::TempFolder folder;
+    const glyphs::FonFile layout = blankInstalledFont();
+    const auto font = folder.write("PF6X8.FON", layout.bytes);
+    std::vector<std::string> saves{layout.bytes};
+    std::vector<bool> asked;
+    {
+        realinput::Display display;
+        realinput::Program bench = display.start("GlyphBench", {"-f" + font.string(), "-cA"});
+        const realinput::Window main = display.waitForWindow("^GlyphBench - ");
+        ASSERT_NE(main, 0u);
+        int step = 0;
+        for (const FontChangeRow& row : kFontRows) {
+            SCOPED_TRACE(row.command);
+            ASSERT_TRUE(row.run(display, main)) << "a window of the command did not show or close";
+            display.sync();
+            display.screenshot("font-row-" + std::to_string(step++));
+            if (row.changes) {
+                // "Font ... has changed. Save font file ?": Cancel.
+                display.activate(main);
+                display.key("alt+F4");
+                const realinput::Window question = display.waitForWindow("^GlyphBench$", 20s);
+                asked.push_back(question != 0);
+                if (question != 0) {
+                    display.activate(question);
+                    display.key("Escape");
+                    ASSERT_TRUE(display.waitForNoWindow("^GlyphBench$", 10s));
+                }
+                ASSERT_TRUE(bench.running()) << "closing ended the program with the change unsaved";
+            } else {
+                asked.push_back(false);
+            }
+            // An untouched dialog is not saved after: closing must then end
+            // the program without a question.
+            if (row.changes) {
+                const std::string before = readFile(font);
+                display.activate(main);
+                display.key("alt+f s");
+                realinput::Display::waitUntil([&] { return readFile(font) != before; }, 20s);
+            }
+            saves.push_back(readFile(font));
+        }
+        // Each change was saved, and the untouched dialogs after the last
+        // save left nothing to ask about.
+        display.activate(main);
+        display.key("alt+F4");
+        const bool ended = bench.waitForExit(20s);
+        if (!ended) display.screenshot("font-still-running");
+        ASSERT_TRUE(ended) << "Exit asked about a change after the font was saved";
+        EXPECT_EQ(bench.exitCode(), 0);
+    }
+    ASSERT_EQ(saves.size(), std::size(kFontRows) + 1);
+    for (std::size_t i = 0; i < std::size(kFontRows); ++i) {
+        const FontChangeRow& row = kFontRows[i];
+        SCOPED_TRACE(row.command);
+        if (row.changes) {
+            EXPECT_TRUE(asked[i]) << "closing did not ask about the change";
+            EXPECT_NE(saves[i + 1], saves[i]) << "the save does not hold the change";
+        } else {
+            EXPECT_EQ(saves[i + 1], saves[i]) << "an untouched dialog changed the font";
+        }
+        EXPECT_EQ(saves[i + 1].size(), layout.bytes.size());
+        if (*row.first != '\0') EXPECT_EQ(shown(saves[i + 1], layout, 'A'), *row.first);
+    }
+    // The copyright typed is in the file the program left.
+    EXPECT_NE(saves.back().find("Changed here"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <regex>
@@ -371,6 +372,200 @@ TEST(OpcRealInput, HelpContentsSaysTheHelpFileIsMissing) {
     EXPECT_TRUE(server.running());
     closeProgram(display, main, server);
     ASSERT_FALSE(server.running()) << "MirNETOPC still runs after its window was closed";
+}
+
+}  // namespace
+
+namespace {
+
+// What a saved configuration holds of a name: its length byte and its text.
+bool holdsName(const std::string& bytes, const std::string& name) {
+    return bytes.find(std::string(1, static_cast<char>(name.size())) + name) != std::string::npos;
+}
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct OpcChangeRow {
+    const char* command;
+    // The user's input; false when a window it waits for did not show.
+    std::function<bool(realinput::Display&, realinput::Window main)> run;
+    // What the save after it holds.
+    std::function<void(const std::string& saved)> expect;
+};
+
+// A click at a place of a dialog's template, in its dialog units.
+void clickInTemplate(realinput::Display& display, realinput::Window window, int x, int y, int width, int height) {
+    const realinput::Geometry at = display.geometry(window);
+    display.click(window, at.width * x / width, at.height * y / height);
+}
+
+// The dialog the keys open in the main window, waited for and active.
+realinput::Window opened(realinput::Display& display, realinput::Window main, const std::string& keys,
+                         const std::string& title) {
+    display.activate(main);
+    display.key(keys);
+    realinput::Window shown = 0;
+    realinput::Display::waitUntil(
+        [&] {
+            const realinput::Window active = display.activeWindow();
+            if (active != main && std::regex_search(display.title(active), std::regex(title))) shown = active;
+            return shown != 0;
+        },
+        20s);
+    return shown;
+}
+
+// The name field of the group dialog typed over, OK.
+bool groupNamed(realinput::Display& display, realinput::Window main, const std::string& keys, const std::string& name) {
+    if (opened(display, main, keys, "^Group$") == 0) return false;
+    if (!name.empty()) {
+        display.key("ctrl+a");
+        display.type(name);
+    }
+    display.key("Return");
+    return realinput::Display::waitUntil([&] { return display.title(display.activeWindow()) != "Group"; }, 20s);
+}
+
+// The device, chosen in the tree (the first row of the left pane).
+void chooseDevice(realinput::Display& display, realinput::Window main) { display.click(main, 70, 54); }
+
+const OpcChangeRow kOpcRows[] = {
+    {"Add > New Device (Ctrl+D), the CANopen plug-in chosen, OK",
+     [](realinput::Display& d, realinput::Window main) {
+         const realinput::Window device = opened(d, main, "ctrl+d", "^Device Properties$");
+         if (device == 0) return false;
+         clickInTemplate(d, device, 240, 22, 420, 185);  // the plug-in list's first row
+         d.type("CANopen");
+         clickInTemplate(d, device, 313, 170, 420, 185);  // OK
+         return d.waitForNoWindow("^Device Properties$", 30s);
+     },
+     [](const std::string& saved) { EXPECT_TRUE(holdsName(saved, "Device1")); }},
+    {"Add > New Group (Ctrl+G) on the device, OK",
+     [](realinput::Display& d, realinput::Window main) {
+         chooseDevice(d, main);
+         return groupNamed(d, main, "ctrl+g", "");
+     },
+     [](const std::string& saved) { EXPECT_TRUE(holdsName(saved, "Group")); }},
+    {"Add > New Tag (Ctrl+T) in the group, its address from the plug-in's sheet, OK",
+     [](realinput::Display& d, realinput::Window main) {
+         const realinput::Window tag = opened(d, main, "ctrl+t", "^Tag Properties$");
+         if (tag == 0) return false;
+         clickInTemplate(d, tag, 202, 61, 230, 130);  // "..."
+         // The plug-in's address sheet, named after its controller, gives
+         // its first address; its OK is the first of its three buttons.
+         if (!realinput::Display::waitUntil([&] { return d.title(d.activeWindow()) == "CANopen"; }, 20s)) return false;
+         clickInTemplate(d, d.activeWindow(), 305, 307, 557, 330);
+         if (!realinput::Display::waitUntil([&] { return d.findWindows("^CANopen$").empty(); }, 20s)) return false;
+         clickInTemplate(d, tag, 120, 113, 230, 130);  // OK
+         return d.waitForNoWindow("^Tag Properties$", 30s);
+     },
+     [](const std::string& saved) { EXPECT_TRUE(holdsName(saved, "Tag1")); }},
+    {"Edit > Cut (Ctrl+X) of the tag, chosen in the list",
+     [](realinput::Display& d, realinput::Window main) {
+         d.click(main, 258, 72);  // the list's first row
+         d.key("ctrl+x");
+         return true;
+     },
+     [](const std::string& saved) { EXPECT_FALSE(holdsName(saved, "Tag1")); }},
+    {"Edit > Paste (Ctrl+V) of the cut tag into the group",
+     [](realinput::Display& d, realinput::Window main) {
+         d.activate(main);
+         d.key("ctrl+v");
+         return true;
+     },
+     [](const std::string& saved) { EXPECT_TRUE(holdsName(saved, "Tag1")); }},
+    {"Edit > Properties (Ctrl+P) of the group, chosen in the tree, its name typed, OK",
+     [](realinput::Display& d, realinput::Window main) {
+         d.click(main, 90, 72);  // the group, the tree's second row
+         return groupNamed(d, main, "ctrl+p", "Line");
+     },
+     [](const std::string& saved) { EXPECT_TRUE(holdsName(saved, "Line")); }},
+    {"Edit > Delete (Del) of the group",
+     [](realinput::Display& d, realinput::Window main) {
+         d.activate(main);
+         d.key("Delete");
+         // A question about deleting it, when asked, is answered Yes.
+         if (realinput::Display::waitUntil([&] { return !d.findWindows("^MirNETOPC$").empty(); }, 3s)) d.key("y");
+         return true;
+     },
+     [](const std::string& saved) {
+         EXPECT_FALSE(holdsName(saved, "Line"));
+         EXPECT_TRUE(holdsName(saved, "Device1"));
+     }},
+    {"Edit > Delete (Del) of the device, chosen in the tree",
+     [](realinput::Display& d, realinput::Window main) {
+         chooseDevice(d, main);
+         d.activate(main);
+         d.key("Delete");
+         if (realinput::Display::waitUntil([&] { return !d.findWindows("^MirNETOPC$").empty(); }, 3s)) d.key("y");
+         return true;
+     },
+     [](const std::string& saved) { EXPECT_FALSE(holdsName(saved, "Device1")); }},
+};
+
+// One start for the commands that change the configuration, row by row
+// (the device, a group in it, a tag in the group, ...):
+// after each, closing the program asks about the change (Cancel keeps it
+// running) and File > Save writes it; each row's save is read here, after
+// the program ended. The properties dialogs put every value back on OK, so
+// their OK marks the configuration even untouched; the group's row types a
+// name. Not here, as they change nothing the configuration file holds: the
+// Monitor (it shows values), Copy (the clipboard), Run in optimized mode
+// (a setting of the machine) and the exports (other files; Export CSV keeps
+// the file's name, a change its own test checks).
+TEST(OpcRealInput, EveryChangeOfTheConfigurationAsksOnExitAndIsSaved) {
+    testsupport::TempFolder folder;
+    const fs::path saved = folder.path() / "conf.tdb";
+    std::vector<std::string> saves;
+    std::vector<bool> asked;
+    {
+        realinput::Display display;
+        realinput::Program server = display.start("MirNETOPC");
+        const realinput::Window main = display.waitForWindow("^MirNETOPC - Untitled$");
+        ASSERT_NE(main, 0u);
+        ASSERT_NE(opened(display, main, "alt+f a", "^Save As$"), 0u) << "no file dialog";
+        display.key("ctrl+a");
+        display.type(saved.string());
+        display.key("Return");
+        ASSERT_TRUE(realinput::Display::waitUntil([&] { return fs::exists(saved); }, 30s)) << "not saved";
+        int step = 0;
+        for (const OpcChangeRow& row : kOpcRows) {
+            SCOPED_TRACE(row.command);
+            ASSERT_TRUE(row.run(display, main)) << "a window of the command did not show or close";
+            display.sync();
+            display.screenshot("opc-row-" + std::to_string(step++));
+            display.activate(main);
+            display.key("alt+F4");
+            const realinput::Window question = display.waitForWindow("^MirNETOPC$", 20s);
+            asked.push_back(question != 0);
+            if (question != 0) {
+                display.activate(question);
+                display.key("Escape");
+                ASSERT_TRUE(display.waitForNoWindow("^MirNETOPC$", 10s));
+            }
+            ASSERT_TRUE(server.running()) << "closing ended the program with the change unsaved";
+            const auto before = fs::last_write_time(saved);
+            display.activate(main);
+            display.key("ctrl+s");
+            realinput::Display::waitUntil([&] { return fs::last_write_time(saved) != before; }, 30s);
+            saves.push_back(bytesOf(saved));
+        }
+        // Everything was saved: closing asks nothing.
+        display.activate(main);
+        display.key("alt+F4");
+        const bool ended = server.waitForExit(30s);
+        if (!ended) display.screenshot("opc-still-running");
+        ASSERT_TRUE(ended) << "closing asked after the configuration was saved";
+    }
+    ASSERT_EQ(saves.size(), std::size(kOpcRows));
+    for (std::size_t i = 0; i < std::size(kOpcRows); ++i) {
+        SCOPED_TRACE(kOpcRows[i].command);
+        EXPECT_TRUE(asked[i]) << "closing did not ask about the change";
+        kOpcRows[i].expect(saves[i]);
+    }
 }
 
 }  // namespace
