@@ -54,7 +54,6 @@ bool isFieldRun(WORD command) {
         default: return false;
     }
 }
-bool hasFieldReference(WORD command) { return isFieldRun(command) || command == 143 || command == 144; }
 bool isExtendedKey(WORD code) { return code != 0 && code != 0xFFFF && (code & kExtendedKeyBit) != 0; }
 bool severalLanguages(const sPROJECT& project) { return languageCount(project) >= 2; }
 

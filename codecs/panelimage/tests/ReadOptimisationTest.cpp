@@ -247,7 +247,9 @@ TEST(FindOptimisedMessage, FindsFieldsOfTheMessagesNodeWithTheirOffset) {
                                        offset, stub),
                   c.expected)
             << c.node << " " << c.offset;
-        if (c.expected) EXPECT_EQ(offset, c.at);
+        if (c.expected) {
+            EXPECT_EQ(offset, c.at);
+        }
     }
     setSpan(0);
     FreeLibrary(stub);
