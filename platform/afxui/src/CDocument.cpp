@@ -181,7 +181,9 @@ BOOL CDocument::DoSave(LPCSTR path, BOOL replace) {
     CString target = path ? path : "";
     if (target.IsEmpty()) {
         CWinApp* app = AfxGetApp();
-        target = m_strTitle;
+        // A saved document proposes where it lies, so the dialog opens in its
+        // folder; a new one proposes its title.
+        target = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
         if (app == nullptr || app->m_pDocManager == nullptr ||
             !app->m_pDocManager->DoPromptFileName(target, 0, 0, FALSE, m_pDocTemplate))
             return FALSE;

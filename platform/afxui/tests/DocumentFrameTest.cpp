@@ -382,21 +382,35 @@ TEST(DocumentSave, TheFileIsReplacedOnlyByAWholeNewFile) {
 }
 
 // Save As offers the template's extension as the one a typed name gets, so
-// "pad1" is saved as "pad1.sht" and the Open dialog's filter finds it again.
-TEST_F(DocumentFrameTest, SaveAsGivesATypedNameTheTemplatesExtension) {
+// "pad1" is saved as "pad1.sht" and the Open dialog's filter finds it again;
+// it proposes the document's title while it is new, and where it lies once
+// saved, so the dialog opens in its folder.
+TEST_F(DocumentFrameTest, SaveAsGivesATypedNameTheTemplatesExtensionAndProposesWhereTheDocumentLies) {
     CDocument* doc = docTemplate->OpenDocumentFile(nullptr);
     ASSERT_NE(doc, nullptr);
-    std::string defaultExtension = "(not asked)";
     testsupport::TempFolder folder;
-    AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
-        defaultExtension = dialog.m_strDefExt.GetString();
-        dialog.m_strFileName = (folder.path() / "pad1.sht").string().c_str();
-        return IDOK;
-    });
-    doc->OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr);
-    AfxSetFileDialogPresenter({});
-    EXPECT_EQ(defaultExtension, "sht");
-    EXPECT_EQ(doc->GetPathName(), CString((folder.path() / "pad1.sht").string().c_str()));
+    const std::string first = (folder.path() / "pad1.sht").string();
+    const std::string second = (folder.path() / "pad2.sht").string();
+    const struct {
+        std::string proposed;
+        std::string chosen;
+    } rows[] = {{doc->GetTitle().GetString(), first}, {first, second}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.chosen);
+        std::string defaultExtension = "(not asked)";
+        std::string proposed = "(not asked)";
+        AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+            defaultExtension = dialog.m_strDefExt.GetString();
+            proposed = dialog.m_strFileName.GetString();
+            dialog.m_strFileName = row.chosen.c_str();
+            return IDOK;
+        });
+        doc->OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr);
+        AfxSetFileDialogPresenter({});
+        EXPECT_EQ(defaultExtension, "sht");
+        EXPECT_EQ(proposed, row.proposed);
+        EXPECT_EQ(doc->GetPathName(), CString(row.chosen.c_str()));
+    }
 }
 
 TEST(DocumentStrings, PartsAreSplitAtNewlines) {
