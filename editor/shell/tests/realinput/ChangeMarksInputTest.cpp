@@ -551,7 +551,9 @@ TEST_F(ChangeMarksInputTest, EveryChangeIsMarkedAsksOnExitAndIsSaved) {
         const Mark mark = kRows[i].mark;
         EXPECT_EQ(marked[i], mark != Mark::Untouched)
             << (mark == Mark::Untouched ? "an untouched dialog marked the project" : "the title shows no change");
-        if (mark == Mark::Changed) EXPECT_TRUE(asked[i]) << "closing the program did not ask to save the change";
+        if (mark == Mark::Changed) {
+            EXPECT_TRUE(asked[i]) << "closing the program did not ask to save the change";
+        }
         kRows[i].expect(read[i], read[i + 1]);
     }
 }

@@ -396,7 +396,9 @@ TEST(GlyphBenchRealInput, SaveAsWritesTheFontWholeAndAFailedOneSaysSoOnceLeavesN
         display.key("y");
         ASSERT_TRUE(display.waitForNoWindow("^GlyphBench$", 10s));
 
-        if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(bench.pid(), 16));
+        if (row.target == Target::FullDisk) {
+            ASSERT_TRUE(testsupport::setFileSizeLimit(bench.pid(), 16));
+        }
         display.activate(main);
         display.key("alt+f a");
         ASSERT_TRUE(realinput::Display::waitUntil([&] { return display.activeWindow() != main; }, 20s))
@@ -411,9 +413,10 @@ TEST(GlyphBenchRealInput, SaveAsWritesTheFontWholeAndAFailedOneSaysSoOnceLeavesN
             display.screenshot("replace-asked");
             display.key("y");
         }
-        if (row.target == Target::ReadOnlyFolder)
+        if (row.target == Target::ReadOnlyFolder) {
             ASSERT_TRUE(testsupport::refusedBySaveDialog(display, bench, main))
                 << "the save dialog took a name in a write-protected folder";
+        }
         if (fails && row.target != Target::ReadOnlyFolder) {
             const realinput::Window failure = display.waitForWindow("^GlyphBench$", 30s);
             ASSERT_NE(failure, 0u) << "the failed Save As says nothing";
@@ -425,7 +428,9 @@ TEST(GlyphBenchRealInput, SaveAsWritesTheFontWholeAndAFailedOneSaysSoOnceLeavesN
             EXPECT_TRUE(display.findWindows("^GlyphBench$").empty()) << "a second message";
         }
         if (fails) {
-            if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(bench.pid(), RLIM_INFINITY));
+            if (row.target == Target::FullDisk) {
+                ASSERT_TRUE(testsupport::setFileSizeLimit(bench.pid(), RLIM_INFINITY));
+            }
             EXPECT_TRUE(testsupport::namesUnder(into).empty()) << "the failed Save As left a file";
             EXPECT_EQ(display.title(main), caption);
         } else {
@@ -441,7 +446,9 @@ TEST(GlyphBenchRealInput, SaveAsWritesTheFontWholeAndAFailedOneSaysSoOnceLeavesN
             EXPECT_EQ(testsupport::namesUnder(into),
                       row.target == Target::OpenFile ? std::vector<std::string>{} : std::vector<std::string>{"NEW.FON"});
         }
-        if (row.target != Target::OpenFile) EXPECT_EQ(readFile(font), original) << "the open font's file was written";
+        if (row.target != Target::OpenFile) {
+            EXPECT_EQ(readFile(font), original) << "the open font's file was written";
+        }
         display.activate(main);
         display.key("alt+F4");
         if (fails) {
@@ -605,7 +612,9 @@ TEST(GlyphBenchRealInput, EveryChangeOfTheFontAsksOnExitAndIsSaved) {
             EXPECT_EQ(saves[i + 1], saves[i]) << "an untouched dialog changed the font";
         }
         EXPECT_EQ(saves[i + 1].size(), layout.bytes.size());
-        if (*row.first != '\0') EXPECT_EQ(shown(saves[i + 1], layout, 'A'), *row.first);
+        if (*row.first != '\0') {
+            EXPECT_EQ(shown(saves[i + 1], layout, 'A'), *row.first);
+        }
     }
     // The copyright typed is in the file the program left.
     EXPECT_NE(saves.back().find("Changed here"), std::string::npos);

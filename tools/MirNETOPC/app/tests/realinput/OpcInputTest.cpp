@@ -268,7 +268,9 @@ TEST(OpcRealInput, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceAndLea
         ignored.reset();
         const realinput::Window main = display.waitForWindow("^MirNETOPC - Untitled$");
         ASSERT_NE(main, 0u);
-        if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(server.pid(), 16));
+        if (row.target == Target::FullDisk) {
+            ASSERT_TRUE(testsupport::setFileSizeLimit(server.pid(), 16));
+        }
         display.activate(main);
         display.key("alt+f");
         display.key("a");
@@ -283,9 +285,10 @@ TEST(OpcRealInput, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceAndLea
                 << "replacing the file was not asked";
             display.key("y");
         }
-        if (row.target == Target::ReadOnlyFolder)
+        if (row.target == Target::ReadOnlyFolder) {
             ASSERT_TRUE(testsupport::refusedBySaveDialog(display, server, main))
                 << "the save dialog took a name in a write-protected folder";
+        }
         if (fails && row.target != Target::ReadOnlyFolder) {
             const realinput::Window failure = display.waitForWindow("^MirNETOPC$", 30s);
             ASSERT_NE(failure, 0u) << "the failed Save As says nothing";
@@ -297,7 +300,9 @@ TEST(OpcRealInput, SaveAsWritesANewOrAnAskedForFileAndAFailedOneSaysSoOnceAndLea
             EXPECT_TRUE(display.findWindows("^MirNETOPC$").empty()) << "a second message";
         }
         if (fails) {
-            if (row.target == Target::FullDisk) ASSERT_TRUE(testsupport::setFileSizeLimit(server.pid(), RLIM_INFINITY));
+            if (row.target == Target::FullDisk) {
+                ASSERT_TRUE(testsupport::setFileSizeLimit(server.pid(), RLIM_INFINITY));
+            }
             EXPECT_TRUE(testsupport::namesUnder(into).empty()) << "the failed Save As left a file";
             EXPECT_EQ(display.title(main), "MirNETOPC - Untitled");
         } else {
