@@ -160,6 +160,11 @@ std::string paper(CReportPavimoDoc&) {
     return std::to_string(GetDeviceInfo().GetPaperSizeCode()) + " " + std::to_string(GetDeviceInfo().GetOrientation());
 }
 
+std::string alarmPageBreak(CReportPavimoDoc& doc) {
+    CBasicItem* table = sectionBody(*doc.m_pReport, 1)->GetItem(0);
+    return table->GetTable() != nullptr ? std::to_string(table->GetTable()->GetPageBreakAfter()) : "none";
+}
+
 // Tree keys from the root: the cover section, opened, and its n-th item;
 // the default table set, its section pages opened, and their table.
 std::string coverItemKeys(int n) {
@@ -225,6 +230,15 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
              t.display.key("Return");
          },
          false, [](CReportPavimoDoc& doc) { return stampType(doc, kTime); }},
+        {"table properties, the page break after unticked",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog = t.properties(main, kAlarmTableKeys, "^Alarms Table Properties$");
+             ASSERT_NE(dialog, 0u);
+             constexpr int kPageBreakX = 113, kPageBreakY = 164;
+             t.display.click(dialog, kPageBreakX, kPageBreakY);
+             t.display.key("Return");
+         },
+         true, alarmPageBreak},
         {"table properties, OK with nothing changed",
          [](T& t, realinput::Window main) {
              ASSERT_NE(t.properties(main, kAlarmTableKeys, "^Alarms Table Properties$"), 0u);
