@@ -263,6 +263,14 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
              t.display.activate(main);
          },
          true, paper},
+        {"the toolbar's paper list, another paper",
+         [](T& t, realinput::Window main) {
+             constexpr int kPaperListX = 193, kPaperListY = 33;
+             t.display.click(main, kPaperListX, kPaperListY);
+             t.display.key("Down");
+             t.display.key("Return");
+         },
+         true, paper},
         {"the preferences, OK with nothing changed",
          [](T& t, realinput::Window) {
              t.display.key("alt+t");
