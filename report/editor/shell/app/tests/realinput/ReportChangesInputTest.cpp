@@ -56,7 +56,7 @@ CElement* sectionBody(CReport& report, int section) {
 }
 
 // The items of the template the rows change, in the order the tree shows them.
-enum CoverItem { kText = 0, kDate = 1, kTime = 2 };
+enum CoverItem { kText = 0, kDate = 1, kTime = 2, kPageNumber = 3 };
 
 CBasicItem* coverItem(CReportPavimoDoc& doc, CoverItem which) { return sectionBody(*doc.m_pReport, 0)->GetItem(which); }
 
@@ -92,12 +92,20 @@ public:
         time->SetType(0);
         time->SetName("Time");
         cover->AddItem(time);
+        auto* number = new CPagenumItem;
+        number->SetName("Page number");
+        cover->AddItem(number);
         // Full page width with a page break after the data set, as the
         // program inserts a table.
         CBasicItem* table = tableitems::CreateTableItem(0);
         table->GetTable()->SetFullPageWidth(1);
         table->GetTable()->SetPageBreakAfter(1);
         sectionBody(report, 1)->AddItem(table);
+        // A second table, for the drag that orders them.
+        CBasicItem* passwords = tableitems::CreateTableItem(9);
+        passwords->GetTable()->SetFullPageWidth(1);
+        passwords->GetTable()->SetPageBreakAfter(1);
+        sectionBody(report, 1)->AddItem(passwords);
         EXPECT_TRUE(document()->SaveTemplateAs(file.string().c_str()));
         close();
         return file;
@@ -139,6 +147,8 @@ public:
 
     // The OK buttons of the page's and the report band's properties.
     static constexpr int kPageOkX = 272, kPageOkY = 223, kBandOkX = 135, kBandOkY = 140;
+
+    static constexpr int kPageNumberOkX = 238, kPageNumberOkY = 141;
 
     // The preference sheet opened by its shortcut, active.
     realinput::Window preferences(const std::string& keys) {
@@ -204,6 +214,10 @@ std::string tableSetCoverHeader(CReportPavimoDoc& doc) {
 std::string reportHeaderHeight(CReportPavimoDoc& doc) {
     const CElement* band = FindBand(ReportHeadFootPage(doc.m_pReport), CElement::kReportHeader);
     return band != nullptr ? std::to_string(band->GetHeight()) : "none";
+}
+
+std::string pageNumberScope(CReportPavimoDoc& doc) {
+    return std::to_string(static_cast<CPagenumItem*>(coverItem(doc, kPageNumber))->GetScope());
 }
 
 // Tree keys from the root: the cover section, opened, and its n-th item;
@@ -282,6 +296,24 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
              t.display.key("Return");
          },
          true, alarmPageBreak},
+        {"page number properties, the section's pages",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog =
+                 t.properties(main, coverItemKeys(kPageNumber), "^Page number Properties$");
+             ASSERT_NE(dialog, 0u);
+             constexpr int kSectionX = 61, kSectionY = 69;
+             t.display.click(dialog, kSectionX, kSectionY);
+             t.display.click(dialog, kPageNumberOkX, kPageNumberOkY);
+         },
+         true, pageNumberScope},
+        {"page number properties, OK with nothing changed",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog =
+                 t.properties(main, coverItemKeys(kPageNumber), "^Page number Properties$");
+             ASSERT_NE(dialog, 0u);
+             t.display.click(dialog, kPageNumberOkX, kPageNumberOkY);
+         },
+         false, pageNumberScope},
         {"table properties, OK with nothing changed",
          [](T& t, realinput::Window main) {
              ASSERT_NE(t.properties(main, kAlarmTableKeys, "^Alarms Table Properties$"), 0u);
