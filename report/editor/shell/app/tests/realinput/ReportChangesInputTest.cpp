@@ -101,6 +101,19 @@ public:
         table->GetTable()->SetFullPageWidth(1);
         table->GetTable()->SetPageBreakAfter(1);
         sectionBody(report, 1)->AddItem(table);
+        // A second table set after the default one, for the drag that
+        // orders the sections, made as Insert section makes one.
+        auto* second = new CSection("Second set", CSection::kOrdinary);
+        auto page = [](const char* name, int kind, std::initializer_list<std::pair<const char*, int>> bands) {
+            auto* made = new CPage(name, kind);
+            for (const auto& [bandName, bandKind] : bands) made->AddElement(new CElement(bandName, bandKind));
+            return made;
+        };
+        second->AddPage(page("Cover Page", CPage::kCoverPage, {{"Cover Page -Virtual Body", CElement::kBody}}));
+        second->AddPage(page("Section Pages", CPage::kSectionPages, {{"Section Pages -Virtual Body", CElement::kBody}}));
+        second->AddPage(page("Section Header and Footer", CPage::kHolder,
+                             {{"Section Header", CElement::kSectionHeader}, {"Section Footer", CElement::kSectionFooter}}));
+        report.InsertSection(2, second);
         // A second table, for the drag that orders them.
         CBasicItem* passwords = tableitems::CreateTableItem(9);
         passwords->GetTable()->SetFullPageWidth(1);
@@ -219,6 +232,9 @@ std::string reportHeaderHeight(CReportPavimoDoc& doc) {
 std::string pageNumberScope(CReportPavimoDoc& doc) {
     return std::to_string(static_cast<CPagenumItem*>(coverItem(doc, kPageNumber))->GetScope());
 }
+std::string firstTableName(CReportPavimoDoc& doc) {
+    return sectionBody(*doc.m_pReport, 1)->GetItem(0)->GetName().GetString();
+}
 
 // Tree keys from the root: the cover section, opened, and its n-th item;
 // the default table set, its section pages opened, and their table.
@@ -228,7 +244,7 @@ std::string coverItemKeys(int n) {
     return keys;
 }
 constexpr const char kTableSetCoverKeys[] = "Down Down Right Down";
-constexpr const char kReportHeaderKeys[] = "Down Down Down Down";
+constexpr const char kReportHeaderKeys[] = "Down Down Down Down Down";
 constexpr const char kAlarmTableKeys[] = "Down Down Right Down Down Right Down";
 
 }  // namespace
@@ -314,6 +330,23 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
              t.display.click(dialog, kPageNumberOkX, kPageNumberOkY);
          },
          false, pageNumberScope},
+        // A dropped node goes after the node it is dropped on.
+        {"the tree, the first table dragged onto the second",
+         [](T& t, realinput::Window main) {
+             t.inTree(main, "Down Down Right Down Down Right");  // the section pages' tables shown
+             constexpr int kTablesX = kReportX + 70, kAlarmsY = kReportY + 5 * kRow, kPasswordsY = kAlarmsY + kRow;
+             t.display.drag(main, kTablesX, kAlarmsY, kTablesX, kPasswordsY, 8);
+         },
+         true, firstTableName},
+        // A section lands next to the one it is dropped on, on the side it
+        // came from: onto the cover section, the second set goes first.
+        {"the tree, the second set dragged onto the report's cover section",
+         [](T& t, realinput::Window main) {
+             t.inTree(main, "");
+             constexpr int kSectionsX = kReportX + 40, kCoverY = kReportY + kRow, kSecondY = kReportY + 3 * kRow;
+             t.display.drag(main, kSectionsX, kSecondY, kSectionsX, kCoverY, 8);
+         },
+         true, [](CReportPavimoDoc& doc) { return std::string(doc.m_pReport->GetSection(1)->GetName().GetString()); }},
         {"table properties, OK with nothing changed",
          [](T& t, realinput::Window main) {
              ASSERT_NE(t.properties(main, kAlarmTableKeys, "^Alarms Table Properties$"), 0u);
