@@ -413,6 +413,17 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam != kPointerCheckTimer) break;
         onPointerLeft();
         return 0;
+    case WM_COMMAND:
+        // A control on the bar (a list, a box) tells the bar; what the bar
+        // does not answer itself goes where its buttons' commands go, so the
+        // frame hears a choice in a list on the bar as it hears a button.
+        if (lParam != 0 && reinterpret_cast<HWND>(lParam) != m_hWnd) {
+            LRESULT answer = 0;
+            if (OnWndMsg(message, wParam, lParam, &answer)) return answer;
+            const HWND notify = NotifyWindow();
+            if (notify != nullptr && notify != m_hWnd) return ::SendMessage(notify, message, wParam, lParam);
+        }
+        break;
     case WM_LBUTTONDOWN: {
         const int index = HitTest(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
         if (index >= 0) ClickButton(static_cast<UINT>(m_Buttons[static_cast<std::size_t>(index)].idCommand));

@@ -17,6 +17,7 @@
 // WM_ERASEBKGND with a device context on the items' area; an answer of TRUE
 // means the background was drawn, otherwise the window colour fills it.
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QTimer>
 #include <QHeaderView>
@@ -230,7 +231,8 @@ std::string requestInfoTip(TreeWidget& tree, QTreeWidgetItem* item) {
     return std::string(text.data());
 }
 
-LRESULT notifyTree(TreeWidget& tree, UINT code, UINT action, const QTreeWidgetItem* oldItem, const QTreeWidgetItem* newItem) {
+LRESULT notifyTree(TreeWidget& tree, UINT code, UINT action, const QTreeWidgetItem* oldItem, const QTreeWidgetItem* newItem,
+                   QPoint point = {}) {
     const HWND handle = tree.window();
     const Window* window = peekWindow(handle);
     if (!window) return 0;
@@ -241,6 +243,7 @@ LRESULT notifyTree(TreeWidget& tree, UINT code, UINT action, const QTreeWidgetIt
     notice.itemOld.lParam = oldItem ? static_cast<LPARAM>(oldItem->data(0, Qt::UserRole).toLongLong()) : 0;
     notice.itemNew.hItem = tree.handleOf(newItem);
     notice.itemNew.lParam = newItem ? static_cast<LPARAM>(newItem->data(0, Qt::UserRole).toLongLong()) : 0;
+    notice.ptDrag = POINT{point.x(), point.y()};
     const WidgetEventScope scope;
     return SendMessage(window->parent, WM_NOTIFY, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&notice));
 }
@@ -286,7 +289,13 @@ void setChildButton(QTreeWidgetItem* item, int children) {
 
 void TreeWidget::startDrag(Qt::DropActions) {
     QTreeWidgetItem* item = currentItem();
-    if (item) notifyTree(*this, TVN_BEGINDRAG, 0, nullptr, item);
+    if (!item) return;
+    // The parent finds the dragged item by the point, in the tree's
+    // coordinates: the pointer's while it is still on the item, else the
+    // item's middle.
+    QPoint point = viewport()->mapFromGlobal(QCursor::pos());
+    if (itemAt(point) != item) point = visualItemRect(item).center();
+    notifyTree(*this, TVN_BEGINDRAG, 0, nullptr, item, point);
 }
 
 LRESULT notifyLabel(TreeWidget& tree, UINT code, QTreeWidgetItem* item, const std::string* text) {

@@ -338,6 +338,13 @@ void CRpTable::Serialize(CArchive& ar) {
     m_nPageBreakAfter = pageBreak;
     m_nLineSpacing = spacing;
     m_nWidthPercent = percent;
+    m_bOwnSettings = 1;
+}
+
+void CRpTable::SetKindSettings(int alignment, int fullPageWidth, int pageBreakAfter) {
+    if (m_bOwnSettings) return;
+    SetAlignment(alignment).SetFullPageWidth(fullPageWidth).SetPageBreakAfter(pageBreakAfter);
+    m_bOwnSettings = 1;
 }
 
 void CRpTable::FillFromProject(CProject*) {}

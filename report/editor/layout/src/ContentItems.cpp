@@ -152,9 +152,13 @@ CString CPagenumItem::GetGeneratedText() const {
     return number;
 }
 
+// The number is the page's, not the template's: the item's own text is back
+// once drawn, so showing a page changes nothing a save would write.
 void CPagenumItem::Draw(HDC dc) {
+    const CString own = GetText();
     SetText(GetGeneratedText());
     CTextItem::Draw(dc);
+    SetText(own);
 }
 
 CBitmapItem::CBitmapItem() {

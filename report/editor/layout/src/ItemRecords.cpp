@@ -222,10 +222,10 @@ void CTimeStampItem::Serialize(CArchive& ar) {
 void CPagenumItem::Serialize(CArchive& ar) {
     CTextItem::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << static_cast<LONG>(m_nValue) << static_cast<LONG>(m_nScope) << static_cast<LONG>(m_nStyle);
+        ar << static_cast<LONG>(m_nStoredValue) << static_cast<LONG>(m_nScope) << static_cast<LONG>(m_nStyle);
         return;
     }
-    m_nValue = readLong(ar);
+    m_nStoredValue = m_nValue = readLong(ar);
     m_nScope = readLong(ar);
     m_nStyle = readLong(ar);
 }

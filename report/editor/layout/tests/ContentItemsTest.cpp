@@ -158,8 +158,10 @@ TEST(ContentItems, APageNumberDrawsItsValue) {
     item.SetStyle(0);
     item.SetValue(7);
     EXPECT_EQ(item.GetText(), "Page number");
+    EXPECT_EQ(item.GetGeneratedText(), "7");
+    // The number drawn is the page's: the item keeps its own text for the template.
     item.Draw(canvas.dc);
-    EXPECT_EQ(item.GetText(), "7");
+    EXPECT_EQ(item.GetText(), "Page number");
 }
 
 TEST(ContentItems, AlignmentLocksOutsideTheirRangeBecomeNone) {

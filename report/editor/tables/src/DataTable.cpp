@@ -71,7 +71,7 @@ void FinishTitleRow(CRpTable& table, int style) {
 }
 
 void FinishSettings(CRpTable& table, int pageBreakAfter) {
-    table.SetAlignment(0).SetFullPageWidth(1).SetPageBreakAfter(pageBreakAfter);
+    table.SetKindSettings(0, 1, pageBreakAfter);
 }
 
 int AppendRow(CRpTable& table) { return table.AppendRows(1, -1); }

@@ -151,6 +151,7 @@ void CTablePropertiesDialog::OnOK() {
             m_pTable->SetFullPageWidth(0);
         }
         m_pTable->SetPageBreakAfter(m_bPageBreak ? 1 : 0);
+        m_pTable->MakeSettingsOwn();
         RelayoutReport(kRegenerateContents);
     }
     CPropertyPage::OnOK();

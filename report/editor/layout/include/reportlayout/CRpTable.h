@@ -189,6 +189,14 @@ public:
     int SetCellBitmap(int row, int column, CBitmap* bitmap, int placement, int format);
     int SetCellDib(int row, int column, HGLOBAL dib, int placement, int format);
 
+    // The placement and page break a table's kind prints with, given by its
+    // fill from the project: only to a table that has none of its own yet.
+    // Its first fill gives them; a template read, the properties' OK or a
+    // rebuild that keeps the user's values makes them its own, so that no
+    // later fill overwrites what the user chose and the template stores.
+    void SetKindSettings(int alignment, int fullPageWidth, int pageBreakAfter);
+    CRpTable& MakeSettingsOwn() { m_bOwnSettings = 1; return *this; }
+    BYTE HasOwnSettings() const { return m_bOwnSettings; }
     CRpTable& SetAlignment(int value) { m_nAlignment = value; return *this; }
     int GetAlignment() const { return m_nAlignment; }
     CRpTable& SetPageBreakAfter(int value) { m_nPageBreakAfter = value; return *this; }
@@ -230,6 +238,7 @@ protected:
 
     CLoadedBitmapDescArray m_loadedBitmaps;
     int m_nWidthPercent = 100;
+    BYTE m_bOwnSettings = 0;
     std::vector<std::unique_ptr<merge_def>> m_merges;
     std::vector<float> m_rowHeights;
     std::vector<float> m_columnWidths;

@@ -162,6 +162,9 @@ public:
 
 private:
     int m_nValue = 0;
+    // The number the record holds: kept as read, since the number shown
+    // belongs to the page drawn and showing a page is no change.
+    int m_nStoredValue = 0;
     int m_nScope = 0;
     int m_nStyle = 1;
     XTreeItem m_xTreeItem{kPagenumItemNode};

@@ -569,9 +569,17 @@ BOOL CDockingWnd::OpenProperties(HTREEITEM node) {
         return TRUE;
     }
     case kPagenumItemNode: {
+        auto* number = static_cast<CPagenumItem*>(object);
         CPagenumPropertiesDialog dialog;
-        dialog.SetItem(static_cast<CPagenumItem*>(object));
-        dialog.DoModal();
+        // The dialog's type is the item's scope (report or section), its
+        // scope the item's style (total or current page); OK writes them back.
+        dialog.m_nType = number->GetScope();
+        dialog.m_nScope = number->GetStyle();
+        dialog.SetItem(number);
+        if (dialog.DoModal() != IDOK) return TRUE;
+        number->SetStyle(dialog.m_nScope);
+        number->SetScope(dialog.m_nType);
+        RelayoutReport(kRegenerateContents);
         return TRUE;
     }
     default: return FALSE;

@@ -46,7 +46,8 @@ void WriteMergedNotice(CRpTable& table, const char* text);
 void FillNotLoadedGrid(CRpTable& table, int noticeHeight);
 // Text style, title text and alignment 36 of row 0.
 void FinishTitleRow(CRpTable& table, int style = 0);
-// Left alignment, full page width, and the page break after as given.
+// Left alignment, full page width, and the page break after as given, for a
+// table without settings of its own (CRpTable::SetKindSettings).
 void FinishSettings(CRpTable& table, int pageBreakAfter);
 // One more row of the last row's height; its index.
 int AppendRow(CRpTable& table);

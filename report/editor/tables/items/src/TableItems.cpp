@@ -64,6 +64,7 @@ void CTableItem::RebuildFromProject(CProject* project) {
     m_pTable->SetFullPageWidth(fullWidth != 0 ? 1 : 0);
     m_pTable->SetAlignment(alignment);
     m_pTable->SetLineSpacing(spacing);
+    m_pTable->MakeSettingsOwn();
     if (m_nKind == CTableProjectInformation::kKind) m_pProject = project;
 }
 

@@ -20,7 +20,10 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "reportitemdialogs/PageBandDialogs.h"
 #include "reportlayout/ContentItems.h"
+#include "reportshell/CFieldContainer.h"
+#include "reportshell/CFontContainer.h"
 #include "reportlayout/CRpTable.h"
 #include "reporttableitems/TableItems.h"
 #include "testsupport/CutWrite.h"
@@ -38,6 +41,9 @@ std::string bytesOf(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The printer's paper code of A4.
+constexpr int kA4 = 9;
+
 constexpr const char kUnchanged[] = "Report Pavimo - Untitled";
 constexpr const char kChanged[] = "Report Pavimo* - Untitled";
 
@@ -50,7 +56,7 @@ CElement* sectionBody(CReport& report, int section) {
 }
 
 // The items of the template the rows change, in the order the tree shows them.
-enum CoverItem { kText = 0, kDate = 1, kTime = 2 };
+enum CoverItem { kText = 0, kDate = 1, kTime = 2, kPageNumber = 3 };
 
 CBasicItem* coverItem(CReportPavimoDoc& doc, CoverItem which) { return sectionBody(*doc.m_pReport, 0)->GetItem(which); }
 
@@ -68,8 +74,9 @@ public:
     fs::path writeBase(const std::string& name, const fs::path& where = {}) {
         const fs::path file = where.empty() ? fs::path(path(name)) : where / name;
         EXPECT_TRUE(start());
-        // A row before may have read a landscape template into this process.
+        // A row before may have read a landscape or A5 template into this process.
         GetDeviceInfo().SetOrientation(DMORIENT_PORTRAIT);
+        GetDeviceInfo().SetPaperSizeCode(kA4);
         CReport& report = *document()->m_pReport;
         CElement* cover = sectionBody(report, 0);
         auto* text = new CTextItem;
@@ -85,12 +92,33 @@ public:
         time->SetType(0);
         time->SetName("Time");
         cover->AddItem(time);
+        auto* number = new CPagenumItem;
+        number->SetName("Page number");
+        cover->AddItem(number);
         // Full page width with a page break after the data set, as the
         // program inserts a table.
         CBasicItem* table = tableitems::CreateTableItem(0);
         table->GetTable()->SetFullPageWidth(1);
         table->GetTable()->SetPageBreakAfter(1);
         sectionBody(report, 1)->AddItem(table);
+        // A second table set after the default one, for the drag that
+        // orders the sections, made as Insert section makes one.
+        auto* second = new CSection("Second set", CSection::kOrdinary);
+        auto page = [](const char* name, int kind, std::initializer_list<std::pair<const char*, int>> bands) {
+            auto* made = new CPage(name, kind);
+            for (const auto& [bandName, bandKind] : bands) made->AddElement(new CElement(bandName, bandKind));
+            return made;
+        };
+        second->AddPage(page("Cover Page", CPage::kCoverPage, {{"Cover Page -Virtual Body", CElement::kBody}}));
+        second->AddPage(page("Section Pages", CPage::kSectionPages, {{"Section Pages -Virtual Body", CElement::kBody}}));
+        second->AddPage(page("Section Header and Footer", CPage::kHolder,
+                             {{"Section Header", CElement::kSectionHeader}, {"Section Footer", CElement::kSectionFooter}}));
+        report.InsertSection(2, second);
+        // A second table, for the drag that orders them.
+        CBasicItem* passwords = tableitems::CreateTableItem(9);
+        passwords->GetTable()->SetFullPageWidth(1);
+        passwords->GetTable()->SetPageBreakAfter(1);
+        sectionBody(report, 1)->AddItem(passwords);
         EXPECT_TRUE(document()->SaveTemplateAs(file.string().c_str()));
         close();
         return file;
@@ -130,6 +158,21 @@ public:
         return dialog;
     }
 
+    // The OK buttons of the page's and the report band's properties.
+    static constexpr int kPageOkX = 272, kPageOkY = 223, kBandOkX = 135, kBandOkY = 140;
+
+    static constexpr int kPageNumberOkX = 238, kPageNumberOkY = 141;
+
+    // The preference sheet opened by its shortcut, active.
+    realinput::Window preferences(const std::string& keys) {
+        display.key(keys);
+        const realinput::Window sheet = display.waitForWindow("^Preferences$", 30s);
+        if (sheet != 0) display.activate(sheet);
+        return sheet;
+    }
+    // The sheet's OK, inside the sheet.
+    static constexpr int kSheetOkX = 251, kSheetOkY = 422;
+
     bool titleIs(realinput::Window main, const std::string& title) {
         return realinput::Display::waitUntil([&] { return display.title(main) == title; }, 30s);
     }
@@ -160,6 +203,39 @@ std::string paper(CReportPavimoDoc&) {
     return std::to_string(GetDeviceInfo().GetPaperSizeCode()) + " " + std::to_string(GetDeviceInfo().GetOrientation());
 }
 
+std::string alarmPageBreak(CReportPavimoDoc& doc) {
+    CBasicItem* table = sectionBody(*doc.m_pReport, 1)->GetItem(0);
+    return table->GetTable() != nullptr ? std::to_string(table->GetTable()->GetPageBreakAfter()) : "none";
+}
+
+std::string firstStyleSpacing(CReportPavimoDoc&) {
+    return GetFontContainer() != nullptr ? std::to_string(GetFontContainer()->GetSpacingFactor(0)) : "none";
+}
+// The fields page's tenth field, which the user fills.
+std::string author(CReportPavimoDoc&) {
+    constexpr int kAuthor = 9;
+    return GetFieldContainer() != nullptr ? std::string(GetFieldContainer()->GetFieldValue(kAuthor).GetString()) : "none";
+}
+
+// Whether the default table set's cover page shows the report header.
+std::string tableSetCoverHeader(CReportPavimoDoc& doc) {
+    int header = 0, footer = 0;
+    doc.m_pReport->GetSection(1)->GetPage(0)->GetReportHeadFoot(&header, &footer);
+    return std::to_string(header);
+}
+
+std::string reportHeaderHeight(CReportPavimoDoc& doc) {
+    const CElement* band = FindBand(ReportHeadFootPage(doc.m_pReport), CElement::kReportHeader);
+    return band != nullptr ? std::to_string(band->GetHeight()) : "none";
+}
+
+std::string pageNumberScope(CReportPavimoDoc& doc) {
+    return std::to_string(static_cast<CPagenumItem*>(coverItem(doc, kPageNumber))->GetScope());
+}
+std::string firstTableName(CReportPavimoDoc& doc) {
+    return sectionBody(*doc.m_pReport, 1)->GetItem(0)->GetName().GetString();
+}
+
 // Tree keys from the root: the cover section, opened, and its n-th item;
 // the default table set, its section pages opened, and their table.
 std::string coverItemKeys(int n) {
@@ -167,6 +243,8 @@ std::string coverItemKeys(int n) {
     for (int i = 0; i <= n; ++i) keys += " Down";
     return keys;
 }
+constexpr const char kTableSetCoverKeys[] = "Down Down Right Down";
+constexpr const char kReportHeaderKeys[] = "Down Down Down Down Down";
 constexpr const char kAlarmTableKeys[] = "Down Down Right Down Down Right Down";
 
 }  // namespace
@@ -225,6 +303,50 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
              t.display.key("Return");
          },
          false, [](CReportPavimoDoc& doc) { return stampType(doc, kTime); }},
+        {"table properties, the page break after unticked",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog = t.properties(main, kAlarmTableKeys, "^Alarms Table Properties$");
+             ASSERT_NE(dialog, 0u);
+             constexpr int kPageBreakX = 113, kPageBreakY = 164;
+             t.display.click(dialog, kPageBreakX, kPageBreakY);
+             t.display.key("Return");
+         },
+         true, alarmPageBreak},
+        {"page number properties, the section's pages",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog =
+                 t.properties(main, coverItemKeys(kPageNumber), "^Page number Properties$");
+             ASSERT_NE(dialog, 0u);
+             constexpr int kSectionX = 61, kSectionY = 69;
+             t.display.click(dialog, kSectionX, kSectionY);
+             t.display.click(dialog, kPageNumberOkX, kPageNumberOkY);
+         },
+         true, pageNumberScope},
+        {"page number properties, OK with nothing changed",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog =
+                 t.properties(main, coverItemKeys(kPageNumber), "^Page number Properties$");
+             ASSERT_NE(dialog, 0u);
+             t.display.click(dialog, kPageNumberOkX, kPageNumberOkY);
+         },
+         false, pageNumberScope},
+        // A dropped node goes after the node it is dropped on.
+        {"the tree, the first table dragged onto the second",
+         [](T& t, realinput::Window main) {
+             t.inTree(main, "Down Down Right Down Down Right");  // the section pages' tables shown
+             constexpr int kTablesX = kReportX + 70, kAlarmsY = kReportY + 5 * kRow, kPasswordsY = kAlarmsY + kRow;
+             t.display.drag(main, kTablesX, kAlarmsY, kTablesX, kPasswordsY, 8);
+         },
+         true, firstTableName},
+        // A section lands next to the one it is dropped on, on the side it
+        // came from: onto the cover section, the second set goes first.
+        {"the tree, the second set dragged onto the report's cover section",
+         [](T& t, realinput::Window main) {
+             t.inTree(main, "");
+             constexpr int kSectionsX = kReportX + 40, kCoverY = kReportY + kRow, kSecondY = kReportY + 3 * kRow;
+             t.display.drag(main, kSectionsX, kSecondY, kSectionsX, kCoverY, 8);
+         },
+         true, [](CReportPavimoDoc& doc) { return std::string(doc.m_pReport->GetSection(1)->GetName().GetString()); }},
         {"table properties, OK with nothing changed",
          [](T& t, realinput::Window main) {
              ASSERT_NE(t.properties(main, kAlarmTableKeys, "^Alarms Table Properties$"), 0u);
@@ -235,6 +357,40 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
              CBasicItem* table = sectionBody(*doc.m_pReport, 1)->GetItem(0);
              return table->GetTable() != nullptr ? std::to_string(table->GetTable()->GetPageBreakAfter()) : "none";
          }},
+        {"page properties, the report header not shown",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog = t.properties(main, kTableSetCoverKeys, "^Page Properties$");
+             ASSERT_NE(dialog, 0u);
+             constexpr int kReportHeaderX = 64, kReportHeaderY = 134;
+             t.display.click(dialog, kReportHeaderX, kReportHeaderY);
+             t.display.click(dialog, kPageOkX, kPageOkY);
+         },
+         true, tableSetCoverHeader},
+        {"page properties, OK with nothing changed",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog = t.properties(main, kTableSetCoverKeys, "^Page Properties$");
+             ASSERT_NE(dialog, 0u);
+             t.display.click(dialog, kPageOkX, kPageOkY);
+         },
+         false, tableSetCoverHeader},
+        {"report header properties, another height",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog = t.properties(main, kReportHeaderKeys, "^Report Property dialog$");
+             ASSERT_NE(dialog, 0u);
+             constexpr int kHeightX = 119, kHeightY = 48;
+             t.display.click(dialog, kHeightX, kHeightY);
+             t.display.key("ctrl+a");
+             t.display.type("25");
+             t.display.click(dialog, kBandOkX, kBandOkY);
+         },
+         true, reportHeaderHeight},
+        {"report header properties, OK with nothing changed",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog = t.properties(main, kReportHeaderKeys, "^Report Property dialog$");
+             ASSERT_NE(dialog, 0u);
+             t.display.click(dialog, kBandOkX, kBandOkY);
+         },
+         false, reportHeaderHeight},
         // The paper page applies a choice at once: Cancel keeps it.
         {"the paper page, Landscape, then Cancel",
          [](T& t, realinput::Window main) {
@@ -249,6 +405,52 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
              t.display.activate(main);
          },
          true, paper},
+        {"the toolbar's paper list, another paper",
+         [](T& t, realinput::Window main) {
+             constexpr int kPaperListX = 193, kPaperListY = 33;
+             t.display.click(main, kPaperListX, kPaperListY);
+             t.display.key("Down");
+             t.display.key("Return");
+         },
+         true, paper},
+        {"the styles page, another spacing of the first style",
+         [](T& t, realinput::Window main) {
+             const realinput::Window sheet = t.preferences("alt+t");  // Text styles
+             ASSERT_NE(sheet, 0u);
+             constexpr int kSpacingX = 395, kSpacingY = 82;
+             t.display.click(sheet, kSpacingX, kSpacingY);
+             t.display.key("Up");
+             t.display.key("Return");
+             t.display.click(sheet, kSheetOkX, kSheetOkY);
+             ASSERT_TRUE(t.display.waitForNoWindow("^Preferences$"));
+         },
+         true, firstStyleSpacing},
+        {"the styles page, OK with nothing changed",
+         [](T& t, realinput::Window) {
+             ASSERT_NE(t.preferences("alt+t"), 0u);
+             t.display.key("Return");
+             ASSERT_TRUE(t.display.waitForNoWindow("^Preferences$"));
+         },
+         false, firstStyleSpacing},
+        {"the fields page, the author typed",
+         [](T& t, realinput::Window main) {
+             const realinput::Window sheet = t.preferences("alt+f");  // Edit fields
+             ASSERT_NE(sheet, 0u);
+             constexpr int kAuthorX = 48, kAuthorY = 212, kValueX = 395, kValueY = 97;
+             t.display.click(sheet, kAuthorX, kAuthorY);
+             t.display.click(sheet, kValueX, kValueY);
+             t.display.type("Ann");
+             t.display.click(sheet, kSheetOkX, kSheetOkY);
+             ASSERT_TRUE(t.display.waitForNoWindow("^Preferences$"));
+         },
+         true, author},
+        {"the fields page, OK with nothing changed",
+         [](T& t, realinput::Window) {
+             ASSERT_NE(t.preferences("alt+f"), 0u);
+             t.display.click(t.display.activeWindow(), kSheetOkX, kSheetOkY);
+             ASSERT_TRUE(t.display.waitForNoWindow("^Preferences$"));
+         },
+         false, author},
         {"the preferences, OK with nothing changed",
          [](T& t, realinput::Window) {
              t.display.key("alt+t");
