@@ -40,15 +40,28 @@ struct Key {
 };
 
 // The pixels a text sets, within the bounding box of those pixels (left, top,
-// width, height from the text box's corner): the picture holds their
-// colours and black elsewhere; the mask, when not every pixel of the box is
-// set, is black where they are and white elsewhere.
+// width, height from the text box's corner), in a memory DC that keeps the
+// picture selected. When every pixel of the box is set the picture holds
+// their colours; otherwise it is twice as wide: on the left the mask, black
+// where the text's pixels are and white elsewhere, on the right their colours
+// with black elsewhere.
 struct Picture {
     bool kept = false;  // false: the pixels depend on what is under them
     int height = 0;     // DrawText's answer
     int left = 0, top = 0, width = 0, rows = 0;
-    HBITMAP image = nullptr;
-    HBITMAP mask = nullptr;
+    bool masked = false;
+    HBITMAP bitmap = nullptr;
+    HDC source = nullptr;
+    HGDIOBJ sourceBitmap = nullptr;  // the DC's own, put back before it goes
+
+    void release() {
+        if (source) {
+            SelectObject(source, sourceBitmap);
+            DeleteDC(source);
+        }
+        if (bitmap) DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        *this = Picture{};
+    }
 };
 
 struct Store {
@@ -56,10 +69,7 @@ struct Store {
     std::map<Key, Picture> pictures;
 
     void clear() {
-        for (auto& [key, picture] : pictures) {
-            if (picture.image) DeleteObject(reinterpret_cast<HGDIOBJ>(picture.image));
-            if (picture.mask) DeleteObject(reinterpret_cast<HGDIOBJ>(picture.mask));
-        }
+        for (auto& [key, picture] : pictures) picture.release();
         pictures.clear();
     }
 };
@@ -131,7 +141,7 @@ Picture pictureOf(HDC dc, const char* text, const Key& key) {
     const std::vector<DWORD> black = drawnOver(dc, text, key, kBlack, picture.height);
     const std::vector<DWORD> white = drawnOver(dc, text, key, kWhite, overWhite);
     if (black.empty() || white.size() != black.size()) return picture;
-    // Rows are bottom-up: row r of the pixels is line height - 1 - r of the box.
+    // The rows come bottom-up: line y of the box is row h - 1 - y.
     const int w = key.width, h = key.height;
     int left = w, right = -1, top = h, bottom = -1;
     for (int y = 0; y < h; ++y)
@@ -147,42 +157,40 @@ Picture pictureOf(HDC dc, const char* text, const Key& key) {
     picture.kept = true;
     if (right < 0) return picture;  // nothing drawn
     picture.left = left, picture.top = top, picture.width = right - left + 1, picture.rows = bottom - top + 1;
-    std::vector<DWORD> image(static_cast<std::size_t>(picture.width) * picture.rows, 0);
-    std::vector<DWORD> mask(image.size(), 0);
     bool everyPixel = true;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const std::size_t at = static_cast<std::size_t>(h - 1 - y) * w + x;
+            everyPixel = everyPixel && black[at] == white[at];
+        }
+    picture.masked = !everyPixel;
+    const int pictureWidth = picture.masked ? 2 * picture.width : picture.width;
+    const int colours = picture.masked ? picture.width : 0;  // where the colours start
+    std::vector<DWORD> pixels(static_cast<std::size_t>(pictureWidth) * picture.rows, 0);
     for (int y = 0; y < picture.rows; ++y)
         for (int x = 0; x < picture.width; ++x) {
             const std::size_t from = static_cast<std::size_t>(h - 1 - (top + y)) * w + (left + x);
-            const std::size_t to = static_cast<std::size_t>(picture.rows - 1 - y) * picture.width + x;
+            const std::size_t row = static_cast<std::size_t>(picture.rows - 1 - y) * pictureWidth;
             const bool set = black[from] == white[from];
-            image[to] = set ? black[from] : 0;
-            mask[to] = set ? 0 : 0xFFFFFF;
-            everyPixel = everyPixel && set;
+            if (picture.masked) pixels[row + x] = set ? 0 : 0xFFFFFF;
+            pixels[row + colours + x] = set ? black[from] : 0;
         }
-    picture.image = bitmapOf(dc, image, picture.width, picture.rows);
-    if (!everyPixel) picture.mask = bitmapOf(dc, mask, picture.width, picture.rows);
-    if (!picture.image || (!everyPixel && !picture.mask)) {
-        if (picture.image) DeleteObject(reinterpret_cast<HGDIOBJ>(picture.image));
-        if (picture.mask) DeleteObject(reinterpret_cast<HGDIOBJ>(picture.mask));
-        return Picture{};
-    }
+    picture.bitmap = bitmapOf(dc, pixels, pictureWidth, picture.rows);
+    if (!picture.bitmap) return Picture{};
+    picture.source = CreateCompatibleDC(dc);
+    picture.sourceBitmap = SelectObject(picture.source, reinterpret_cast<HGDIOBJ>(picture.bitmap));
     return picture;
 }
 
-// Only the set pixels change: the mask clears them and the picture's colours
-// are ORed in; a picture set in every pixel is copied.
+// Only the set pixels change: the mask clears them and their colours are
+// ORed in; a picture set in every pixel is copied.
 void put(HDC dc, const Picture& picture, int x, int y) {
-    const HDC memory = CreateCompatibleDC(dc);
-    const HGDIOBJ oldBitmap = SelectObject(memory, reinterpret_cast<HGDIOBJ>(picture.mask ? picture.mask : picture.image));
-    if (picture.mask) {
-        BitBlt(dc, x, y, picture.width, picture.rows, memory, 0, 0, SRCAND);
-        SelectObject(memory, reinterpret_cast<HGDIOBJ>(picture.image));
-        BitBlt(dc, x, y, picture.width, picture.rows, memory, 0, 0, SRCPAINT);
+    if (picture.masked) {
+        BitBlt(dc, x, y, picture.width, picture.rows, picture.source, 0, 0, SRCAND);
+        BitBlt(dc, x, y, picture.width, picture.rows, picture.source, picture.width, 0, SRCPAINT);
     } else {
-        BitBlt(dc, x, y, picture.width, picture.rows, memory, 0, 0, SRCCOPY);
+        BitBlt(dc, x, y, picture.width, picture.rows, picture.source, 0, 0, SRCCOPY);
     }
-    SelectObject(memory, oldBitmap);
-    DeleteDC(memory);
 }
 
 // Pictures are kept for a DC that draws into a picture of 32 bits a pixel,
@@ -222,7 +230,7 @@ int drawKeptText(HDC dc, const char* text, const RECT& box, UINT format) {
     }
     const Picture& picture = found->second;
     if (!picture.kept) return DrawText(dc, text, -1, &given, format);
-    if (picture.image) put(dc, picture, box.left + picture.left, box.top + picture.top);
+    if (picture.source) put(dc, picture, box.left + picture.left, box.top + picture.top);
     return picture.height;
 }
 
