@@ -189,7 +189,7 @@ TEST(ProjectTest, BorrowedTextsAreCutPerLanguageAndClearTheirDestination) {
         std::vector<char> destination(static_cast<std::size_t>(c.length) + 4, 'x');
         const char* answer = project.mlBorrowString(c.id, c.image, destination.data(), c.length, c.language);
         EXPECT_EQ(answer, c.found ? destination.data() : nullptr) << c.name;
-        EXPECT_EQ(std::string(destination.data()), c.expected) << c.name;
+        EXPECT_EQ(std::string(destination.data(), strnlen(destination.data(), destination.size())), c.expected) << c.name;
         for (std::size_t i = c.expected.size(); i < static_cast<std::size_t>(c.length); ++i)
             ASSERT_EQ(destination[i], '\0') << c.name << ", byte " << i;
         EXPECT_EQ(std::string(destination.end() - 4, destination.end()), "xxxx") << c.name;
