@@ -748,8 +748,8 @@ private:
     std::vector<KeyState> stateNames_;
     MirakPageObject editBuffer_[kEditBufferCells] = {};
     // The cells from the first that may differ from a blank cell; a blank
-    // written anywhere keeps a cell blank.
-    std::size_t editBufferWritten_ = kEditBufferCells;
+    // written anywhere keeps a cell blank. The buffer starts blank.
+    std::size_t editBufferWritten_ = 0;
     void noteCellsWritten(long long cells);
     int pictureMargin_ = 0;
     int frameGap_ = 3;
