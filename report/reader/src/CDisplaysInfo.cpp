@@ -7,6 +7,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "rpproject/CIniFile.h"
 #include "win32/file_stamp.h"
@@ -109,6 +111,59 @@ std::vector<CDisplayParam> currentModels() {
     return kept.insert_or_assign(path, std::move(read)).first->second.models;
 }
 
+// A font's translation: the codes and their replacements.
+struct Translation {
+    std::vector<UINT> codes;
+    std::vector<UINT> replacements;
+};
+
+// A font's translation as the panel model file gives it.
+Translation readTranslation(const std::string& section) {
+    Translation translation;
+    const std::string value = profileText(section.c_str(), "KbdXlat", 256);
+    for (std::size_t at = 0; at <= value.size();) {
+        const std::size_t end = std::min(value.find(';', at), value.size());
+        const std::string entry = value.substr(at, end - at);
+        const std::size_t comma = entry.find(',');
+        long code = 0;
+        long replacement = 0;
+        if (comma == std::string::npos || !takeNumber(entry.substr(0, comma), code) ||
+            !takeNumber(entry.substr(comma + 1), replacement))
+            break;
+        translation.codes.push_back(static_cast<UINT>(code));
+        translation.replacements.push_back(static_cast<UINT>(replacement));
+        at = end + 1;
+    }
+    return translation;
+}
+
+// The translations as last read, per file and font, kept while neither the
+// file nor its user copy changes: every project object's pictures ask for
+// their font's, and the stamps the caller took are all that is looked at.
+Translation keptTranslation(const std::string& shipped, const std::string& user,
+                            const std::optional<win32::FileStamp>& shippedStamp,
+                            const std::optional<win32::FileStamp>& userStamp, const std::string& section) {
+    struct Kept {
+        std::optional<win32::FileStamp> shipped;
+        std::optional<win32::FileStamp> user;
+        Translation translation;
+    };
+    static std::mutex guard;
+    static std::map<std::tuple<std::string, std::string, std::string>, Kept> kept;
+    const auto key = std::make_tuple(shipped, user, section);
+    {
+        const std::lock_guard lock(guard);
+        const auto found = kept.find(key);
+        if (found != kept.end() && found->second.shipped == shippedStamp && found->second.user == userStamp)
+            return found->second.translation;
+    }
+    Translation read = readTranslation(section);
+    // A file that changed while it was read is read again next time.
+    if (win32::fileStampOf(shipped) != shippedStamp || win32::fileStampOf(user) != userStamp) return read;
+    const std::lock_guard lock(guard);
+    return kept.insert_or_assign(key, Kept{shippedStamp, userStamp, read}).first->second.translation;
+}
+
 }  // namespace
 
 DWORD parseIniColor(const char* text, DWORD defaultColor) {
@@ -188,22 +243,9 @@ void CDisplaysInfo::LoadKbdXlat(const char* fontFileName) {
     source.shippedStamp = shippedStamp;
     source.userStamp = userStamp;
     source.read = true;
-    const std::string value = profileText(section.c_str(), "KbdXlat", 256);
-    xlatCodes_.clear();
-    xlatReplacements_.clear();
-    for (std::size_t at = 0; at <= value.size();) {
-        const std::size_t end = std::min(value.find(';', at), value.size());
-        const std::string entry = value.substr(at, end - at);
-        const std::size_t comma = entry.find(',');
-        long code = 0;
-        long replacement = 0;
-        if (comma == std::string::npos || !takeNumber(entry.substr(0, comma), code) ||
-            !takeNumber(entry.substr(comma + 1), replacement))
-            break;
-        xlatCodes_.push_back(static_cast<UINT>(code));
-        xlatReplacements_.push_back(static_cast<UINT>(replacement));
-        at = end + 1;
-    }
+    const Translation translation = keptTranslation(source.shipped, source.user, shippedStamp, userStamp, section);
+    xlatCodes_ = translation.codes;
+    xlatReplacements_ = translation.replacements;
 }
 
 char CDisplaysInfo::XlatChar(char character) const {

@@ -112,15 +112,24 @@ const char* CProject::GetMLStringFromProject(WORD id, int language) {
 
 char* CProject::mlBorrowString(WORD id, sPROJECT* project, char* destination, int length, int language) {
     if (!destination || length < 1) return nullptr;
-    std::memset(destination, 0, static_cast<std::size_t>(length));
-    if (!project || !fetchString_) return nullptr;
+    // The destination is left all zeros when no text comes; a text is copied
+    // with the zeros after it up to the length.
+    auto nothing = [&]() -> char* {
+        std::memset(destination, 0, static_cast<std::size_t>(length));
+        return nullptr;
+    };
+    if (!project || !fetchString_) return nothing();
     const int count = static_cast<int>(languageCount(*project));
-    CLightMLStringBasic text(count);
-    text.SetDocumentNumLang(count, count > 1);
-    std::string raw(static_cast<std::size_t>(count) * 260 + 1, '\0');
-    if (!fetchString_(id, project, raw.data(), static_cast<int>(raw.size()), 0)) return nullptr;
-    text.PutNormalized(CString(raw.c_str()));
-    const CString chosen = text.GetLanguage(language);
+    // The fetch cuts the raw text at 260 characters a language. Its buffer
+    // and the text object are kept between calls: the fetch clears what it
+    // fills, and putting a text replaces every language of the last one.
+    const std::size_t rawSize = static_cast<std::size_t>(count) * 260 + 1;
+    if (rawText_.size() < rawSize) rawText_.resize(rawSize);
+    if (!fetchString_(id, project, rawText_.data(), static_cast<int>(rawSize), 0)) return nothing();
+    if (!mlText_) mlText_ = std::make_unique<CLightMLStringBasic>();
+    mlText_->SetDocumentNumLang(count, count > 1);
+    mlText_->PutNormalized(CString(rawText_.data()));
+    const CString chosen = mlText_->GetLanguage(language);
     std::strncpy(destination, chosen, static_cast<std::size_t>(length - 1));
     destination[length - 1] = '\0';
     return destination;

@@ -16,6 +16,7 @@
 #include "rpproject/COOTCObject.h"
 #include "rpproject/CProject.h"
 #include "rpproject/CRPFont.h"
+#include "rpproject/KeptTextPictures.h"
 #include "win32/file_stamp.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
@@ -606,16 +607,17 @@ void CProject::DrawFrame(HDC dc) {
     outline(dc, RECT{left, top, right, bottom});
     for (int i = 0; i <= display.second; ++i) line(dc, O + i * W, top, O + i * W, top - (i % 5 == 0 ? 5 : 3));
     for (int i = 0; i <= display.first; ++i) line(dc, left, O + i * H, left - (i % 5 == 0 ? 5 : 3), O + i * H);
+    // Every picture of a panel draws the same numbers: their pictures are kept.
     char number[16];
     for (int i = 4; i < display.second; i += 5) {
         std::snprintf(number, sizeof number, "%d", i + 1);
         RECT box{O + i * W - W / 2, top - 20, O + i * W - W / 2 + 2 * W, top - 20 + 14};
-        DrawText(dc, number, -1, &box, DT_CENTER | DT_VCENTER);
+        rpproject::drawKeptText(dc, number, box, DT_CENTER | DT_VCENTER);
     }
     for (int i = 4; i < display.first; i += 5) {
         std::snprintf(number, sizeof number, "%d", i + 1);
         RECT box{left - 20, O + i * H, left - 20 + 2 * W, O + i * H + 14};
-        DrawText(dc, number, -1, &box, DT_CENTER | DT_VCENTER);
+        rpproject::drawKeptText(dc, number, box, DT_CENTER | DT_VCENTER);
     }
     SetBkColor(dc, oldBack);
     SetTextColor(dc, oldText);

@@ -127,14 +127,27 @@ TEST_F(DisplaysInfoTest, TranslatesCharactersOfAFont) {
     EXPECT_EQ(info.XlatChar('A'), 'A');
 }
 
-// The translation is kept between pictures: a rewritten file, another file
-// or another font is read anew.
+// The translation is kept between pictures and between project objects: a
+// rewritten file, another file or another font is read anew.
 TEST_F(DisplaysInfoTest, TranslationIsReadAgainWhenTheFileOrTheFontChanges) {
+    const std::string path = (folder_.path() / "Displays32.ini").string();
     CDisplaysInfo info;
     load(info, kModels);
     info.LoadKbdXlat("MIR.FON");
     ASSERT_EQ(info.XlatChar('A'), 'B');
-    std::ofstream(folder_.path() / "Displays32.ini") << "[MIR Font]\nKbdXlat=65,69;67,70;71,72\n";
+    {
+        CDisplaysInfo another;  // takes the program folder's file
+        CDisplaysInfo::SetDisplaysIniPath(path.c_str());
+        another.LoadKbdXlat("MIR.FON");
+        EXPECT_EQ(another.XlatChar('A'), 'B');
+    }
+    std::ofstream(path) << "[MIR Font]\nKbdXlat=65,69;67,70;71,72\n";
+    {
+        CDisplaysInfo another;
+        CDisplaysInfo::SetDisplaysIniPath(path.c_str());
+        another.LoadKbdXlat("MIR.FON");
+        EXPECT_EQ(another.XlatChar('A'), 'E') << "another object after the rewrite";
+    }
     info.LoadKbdXlat("MIR.FON");
     EXPECT_EQ(info.XlatChar('A'), 'E');
     EXPECT_EQ(info.XlatChar('G'), 'H');

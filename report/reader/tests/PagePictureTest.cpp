@@ -18,6 +18,7 @@
 #include "TouchScene.h"
 #include "rpproject/CProject.h"
 #include "rpproject/CRPFont.h"
+#include "rpproject/KeptTextPictures.h"
 #include "glyphs/FonWriter.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/application.h"
@@ -28,6 +29,7 @@ namespace {
 using glyphs::FonFileSpec;
 using glyphs::FonFontSpec;
 using glyphs::patternByte;
+using rpproject::testing::DrawingCanvas;
 using rpproject::testing::samePicture;
 using rptest::Painter;
 using namespace projectrecord;
@@ -287,6 +289,86 @@ TEST(PagePicture, APageWithRulerNumbersKeepsItsPixels) {
         const QByteArray bits(reinterpret_cast<const char*>(drawn.constBits()), drawn.sizeInBytes());
         EXPECT_EQ(QCryptographicHash::hash(bits, QCryptographicHash::Sha1).toHex().toStdString(), "852e25eae5967f592a53cfe6afb54362d39fbc20")
             << "drawing " << pass;
+    }
+}
+
+// A kept text picture is put where DrawText would draw, over a background
+// of every colour: the pixels the text sets and no others, also when the box
+// reaches past the picture's edges, when only the glyphs are drawn (the
+// transparent mode), and when smoothed glyphs are blended with what is under
+// them (those are drawn by DrawText each time). Each is drawn twice: the
+// second drawing comes from the picture that the first one kept.
+TEST(KeptTextPictures, PutTheTextsPixelsAsDrawTextDrawsThem) {
+    struct Case {
+        const char* name;
+        const char* text;
+        RECT box;
+        UINT format;
+        BYTE quality;
+        int mode;
+        COLORREF ink, paper;
+    };
+    const UINT ruler = DT_CENTER | DT_VCENTER;
+    const Case cases[] = {
+        {"a ruler number", "15", {10, 6, 26, 20}, ruler, NONANTIALIASED_QUALITY, OPAQUE, RGB(0, 0, 0), RGB(255, 255, 255)},
+        {"glyphs only", "15", {10, 6, 26, 20}, ruler, NONANTIALIASED_QUALITY, TRANSPARENT, RGB(0, 0, 0), RGB(255, 255, 255)},
+        {"coloured, right and single line", "Wq7", {3, 2, 37, 24}, DT_RIGHT | DT_SINGLELINE | DT_VCENTER,
+         NONANTIALIASED_QUALITY, OPAQUE, RGB(200, 30, 90), RGB(10, 120, 240)},
+        {"past the left and top edges", "40", {-7, -5, 9, 9}, ruler, NONANTIALIASED_QUALITY, OPAQUE, RGB(0, 0, 0),
+         RGB(255, 255, 255)},
+        {"past the right and bottom edges", "45", {30, 22, 46, 36}, ruler, NONANTIALIASED_QUALITY, TRANSPARENT,
+         RGB(0, 0, 0), RGB(255, 255, 255)},
+        {"smoothed glyphs over a filled box", "8", {12, 4, 30, 26}, ruler, ANTIALIASED_QUALITY, OPAQUE,
+         RGB(0, 0, 0), RGB(255, 255, 255)},
+        {"smoothed glyphs blended", "8", {12, 4, 30, 26}, ruler, ANTIALIASED_QUALITY, TRANSPARENT, RGB(0, 0, 0),
+         RGB(255, 255, 255)},
+        {"no text", "", {10, 6, 26, 20}, ruler, NONANTIALIASED_QUALITY, OPAQUE, RGB(0, 0, 0), RGB(255, 255, 255)},
+    };
+    // Columns of every shade, pure black and white among them, crossed by a bar.
+    auto paintBackground = [](const DrawingCanvas& canvas) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const COLORREF colour = x % 7 == 0   ? RGB(0, 0, 0)
+                                    : x % 7 == 3 ? RGB(255, 255, 255)
+                                                 : RGB(x * 37 & 255, x * 91 & 255, x * 53 & 255);
+            const HBRUSH brush = CreateSolidBrush(colour);
+            const RECT column{x, 0, x + 1, canvas.height()};
+            FillRect(canvas.dc(), &column, brush);
+            DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+        }
+        const HBRUSH brush = CreateSolidBrush(RGB(90, 200, 60));
+        const RECT bar{0, 12, canvas.width(), 15};
+        FillRect(canvas.dc(), &bar, brush);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+    };
+    for (const Case& c : cases) {
+        LOGFONT lf{};
+        lf.lfHeight = -13;
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = ANSI_CHARSET;
+        lf.lfQuality = c.quality;
+        lf.lfPitchAndFamily = FF_ROMAN;
+        std::strcpy(lf.lfFaceName, "Helvetica");
+        const HFONT font = CreateFontIndirect(&lf);
+        auto draw = [&](bool kept) {
+            DrawingCanvas canvas(40, 30);
+            paintBackground(canvas);
+            const HGDIOBJ old = SelectObject(canvas.dc(), reinterpret_cast<HGDIOBJ>(font));
+            SetBkMode(canvas.dc(), c.mode);
+            SetTextColor(canvas.dc(), c.ink);
+            SetBkColor(canvas.dc(), c.paper);
+            RECT box = c.box;
+            const int height = kept ? rpproject::drawKeptText(canvas.dc(), c.text, c.box, c.format)
+                                    : DrawText(canvas.dc(), c.text, -1, &box, c.format);
+            SelectObject(canvas.dc(), old);
+            return std::make_pair(canvas.image(), height);
+        };
+        const auto [expected, height] = draw(false);
+        for (const char* drawing : {"first", "second"}) {
+            const auto [drawn, keptHeight] = draw(true);
+            EXPECT_TRUE(samePicture(drawn, expected, std::string("kept-text-") + drawing)) << c.name << ", " << drawing;
+            EXPECT_EQ(keptHeight, height) << c.name << ", " << drawing;
+        }
+        DeleteObject(reinterpret_cast<HGDIOBJ>(font));
     }
 }
 

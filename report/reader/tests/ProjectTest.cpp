@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -11,6 +12,7 @@
 #include "CMLStringVector.h"
 #include "ProjectFixture.h"
 #include "ProjectRecordOffsets.h"
+#include "StringFolder.h"
 #include "rpproject/CLightMLString.h"
 #include "rpproject/CProject.h"
 #include "testsupport/SyntheticProject.h"
@@ -148,6 +150,50 @@ TEST(ProjectTest, DanglingPointersReadAsEmpty) {
     EXPECT_STREQ(project.GetLanguageName(1, true), "");
     EXPECT_STREQ(project.GetStringFromProjectStringFolder(0), "");
     EXPECT_STREQ(project.GetMLStringFromProject(1, 0), "");
+}
+
+// A borrowed text is cut at 260 characters a language of the project it is
+// fetched from (also after one with more languages), then at the
+// destination's length; the destination is cleared whole first, so a missing
+// text leaves it empty and nothing of a longer text before stays behind it.
+TEST(ProjectTest, BorrowedTextsAreCutPerLanguageAndClearTheirDestination) {
+    LockedProject three(3), one(1);
+    const std::string longText(900, 'a');
+    const WORD split = CheckStringIn("A\xFF" "B\xFF" "C", three.get());
+    const WORD longInThree = CheckStringIn(longText.c_str(), three.get());
+    const WORD longInOne = CheckStringIn(longText.c_str(), one.get());
+    const WORD shortInOne = CheckStringIn("xy", one.get());
+    ASSERT_TRUE(split && longInThree && longInOne && shortInOne);
+    CProject project;
+    project.setProjectHandle(three.get());
+    const struct {
+        const char* name;
+        sPROJECT* image;
+        WORD id;
+        int length;
+        int language;
+        bool found;
+        std::string expected;
+    } cases[] = {
+        {"one language of three", three.get(), split, 1024, 1, true, "B"},
+        {"a language past the last", three.get(), split, 1024, 3, true, ""},
+        {"three languages hold 780 characters", three.get(), longInThree, 1024, 0, true, longText.substr(0, 780)},
+        {"one language holds 260", one.get(), longInOne, 1024, 0, true, longText.substr(0, 260)},
+        {"a short text after a long one", one.get(), shortInOne, 1024, 0, true, "xy"},
+        {"cut to the destination", three.get(), longInThree, 8, 0, true, "aaaaaaa"},
+        {"text 0 is empty", one.get(), 0, 1024, 0, true, ""},
+        {"a text the pool does not hold", one.get(), 0x7FF0, 1024, 0, false, ""},
+    };
+    for (const auto& c : cases) {
+        // Bytes past the length are the caller's and stay as they were.
+        std::vector<char> destination(static_cast<std::size_t>(c.length) + 4, 'x');
+        const char* answer = project.mlBorrowString(c.id, c.image, destination.data(), c.length, c.language);
+        EXPECT_EQ(answer, c.found ? destination.data() : nullptr) << c.name;
+        EXPECT_EQ(std::string(destination.data(), strnlen(destination.data(), destination.size())), c.expected) << c.name;
+        for (std::size_t i = c.expected.size(); i < static_cast<std::size_t>(c.length); ++i)
+            ASSERT_EQ(destination[i], '\0') << c.name << ", byte " << i;
+        EXPECT_EQ(std::string(destination.end() - 4, destination.end()), "xxxx") << c.name;
+    }
 }
 
 // Language fonts are the setup block's table of LOGFONTs; a language the

@@ -27,6 +27,7 @@
 #include "win32ui/gdi.h"
 
 class CLanguageSelectorDlg;
+class CLightMLStringBasic;
 
 enum eRPPROJECTERRORCODE { RPPROJECT_NO_ERROR = 0, RPPROJECT_NO_PANEL_MODEL = 1 };
 
@@ -716,6 +717,9 @@ private:
     char scratch_[256] = {};
     char textBuffer_[1024] = {};
     RemoveStringProc fetchString_ = nullptr;
+    // mlBorrowString's raw text and the text it is split into, kept between calls.
+    std::vector<char> rawText_;
+    std::unique_ptr<CLightMLStringBasic> mlText_;
     int cellWidth_ = 8;
     int cellHeight_ = 16;
     int pictureOrigin_ = 0;
@@ -744,8 +748,8 @@ private:
     std::vector<KeyState> stateNames_;
     MirakPageObject editBuffer_[kEditBufferCells] = {};
     // The cells from the first that may differ from a blank cell; a blank
-    // written anywhere keeps a cell blank.
-    std::size_t editBufferWritten_ = kEditBufferCells;
+    // written anywhere keeps a cell blank. The buffer starts blank.
+    std::size_t editBufferWritten_ = 0;
     void noteCellsWritten(long long cells);
     int pictureMargin_ = 0;
     int frameGap_ = 3;
