@@ -193,8 +193,9 @@ TEST_F(PasswordListTable, RowsPlaceholdersAndMasks) {
             const bool data = row - 3 < c.count;
             EXPECT_EQ(text(table, row, 0), data ? "********" : "---") << row;
             EXPECT_EQ(text(table, row, 1).substr(0, 2), data ? "00" : "--") << row;
-            if (!data)
+            if (!data) {
                 for (int column = 2; column < 9; ++column) EXPECT_TRUE(table.shows(row, column, IDB_YES_CHECK)) << row;
+            }
         }
         // Password 1 grants TIME only: a check mark there and nothing elsewhere.
         EXPECT_TRUE(table.shows(4, 3, IDB_YES_CHECK));

@@ -120,7 +120,9 @@ TEST_F(CrossReferenceTable, APictureOffTheChosenPagesIsHiddenWithEmptySections) 
         // The project-wide list names each picture by its variant.
         const int logo = rowOf(table, "LOGO_V");
         EXPECT_EQ(logo >= 0, c.logo);
-        if (logo >= 0) EXPECT_EQ(text(table, logo, 1), "Pages: 1");
+        if (logo >= 0) {
+            EXPECT_EQ(text(table, logo, 1), "Pages: 1");
+        }
     }
 }
 

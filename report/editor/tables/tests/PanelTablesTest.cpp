@@ -55,7 +55,9 @@ TEST_F(PanelSetupTable, NetworkRowsFollowTcpIpAndGateway) {
         for (std::size_t i = 0; i < c.below.size(); ++i)
             EXPECT_EQ(text(table, network + 1 + static_cast<int>(i), 0), c.below[i]);
         EXPECT_EQ(text(table, network + 1 + static_cast<int>(c.below.size()), 0), "Miscellaneous");
-        if (c.tcpip) EXPECT_EQ(text(table, network + 1, 1), "192.0.0.0");
+        if (c.tcpip) {
+            EXPECT_EQ(text(table, network + 1, 1), "192.0.0.0");
+        }
     }
 }
 
@@ -83,7 +85,9 @@ TEST_F(PanelSetupTable, UploadPasswordIsMasked) {
         EXPECT_EQ(text(table, row, 1), *password ? "********" : "");
         for (int r = 0; r < table.GetRowCount(); ++r)
             for (int column = 0; column < 2; ++column)
-                if (*password) EXPECT_EQ(text(table, r, column).find(password), std::string::npos);
+                if (*password) {
+                    EXPECT_EQ(text(table, r, column).find(password), std::string::npos);
+                }
     }
 }
 

@@ -198,7 +198,9 @@ TEST_F(TransferTables, TwoBuffersInTwoLanguagesNameEachLanguage) {
             ASSERT_FALSE(suffix.empty());
             // A plain name is the text of the first language; the reader gives the others.
             const std::string name = project_.GetLangString(names[buffer], project_.GetSelectedLanguage(k)).GetString();
-            if (k == 0) EXPECT_EQ(name, names[buffer]);
+            if (k == 0) {
+                EXPECT_EQ(name, names[buffer]);
+            }
             EXPECT_EQ(text(table, first + k, 0), name + suffix);
             EXPECT_EQ(table.GetCell(first + k, 0)->m_style, 1);
         }

@@ -283,7 +283,9 @@ TEST_F(PrintRunTest, UnattendedPrintsEndWithTheirStatusOutputAndMessage) {
         else EXPECT_EQ(said.find("Nothing was printed"), std::string::npos) << said;
         // Nothing printed lands beside the template either.
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            if (entry.path() != pdf) EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
+            if (entry.path() != pdf) {
+                EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
+            }
     }
 }
 
