@@ -20,7 +20,7 @@
 #include "NetworkFolder.h"
 #include "mec/MECPlcDriver.h"
 #include "model/chunks/ProjectImage.h"
-#include "transferui/MemoryUseDialogs.h"
+#include "transferdialogs/MemoryUseDialogs.h"
 #include "afxui/CWinApp.h"
 #include "afxui/CWnd.h"
 
@@ -166,7 +166,7 @@ transfer::DecodeSettings EditorDecodeSettings() {
     settings.loadDriverByProtocol = &resolveForCodec;
     settings.askUploadPassword = [] {
         CWnd* main = AfxGetMainWnd();
-        return transferui::AskUploadPassword(main != nullptr ? main->m_hWnd : nullptr);
+        return transferdialogs::AskUploadPassword(main != nullptr ? main->m_hWnd : nullptr);
     };
     settings.showMessage = [](const char* text) { MessageBox(nullptr, text, PavGetCaption(), MB_OK | MB_ICONEXCLAMATION); };
     settings.releaseProject = &model::ReleaseProjectImage;
