@@ -17,10 +17,10 @@
 #include "TransferTestWaits.h"
 #include "LinkFixture.h"
 #include "panellink/P32PANLINK.h"
-#include "transferui/DownloadWorker.h"
-#include "transferui/FirmwareCheckWorker.h"
-#include "transferui/StartDlg.h"
-#include "transferui/TransDlg.h"
+#include "transferdialogs/DownloadWorker.h"
+#include "transferdialogs/FirmwareCheckWorker.h"
+#include "transferdialogs/StartDlg.h"
+#include "transferdialogs/TransDlg.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/messagebox.h"
 #include "win32ui/messages.h"
@@ -148,9 +148,9 @@ private:
 };
 
 // The progress dialog, recording what the worker told it.
-class RecordingDlg : public transferui::CTransDlg {
+class RecordingDlg : public transferdialogs::CTransDlg {
 public:
-    RecordingDlg() : CTransDlg(transferui::kModeDownload, nullptr) {}
+    RecordingDlg() : CTransDlg(transferdialogs::kModeDownload, nullptr) {}
     std::vector<std::pair<UINT, LPARAM>> commands;
     std::vector<WPARAM> phases;
     std::vector<std::pair<WPARAM, LPARAM>> progress;
@@ -198,7 +198,7 @@ constexpr BYTE kCheck = 0x31, kWindow = 0x32, kStart = 0x33;
 class DownloadWorkerTest : public testing::Test {
 protected:
     void SetUp() override {
-        transferui::SetTransferWorker(transferui::kModeDownload, DownloadThreadProc);
+        transferdialogs::SetTransferWorker(transferdialogs::kModeDownload, DownloadThreadProc);
         LinkOptions link;
         link.commPort = 6;  // the fixture's pseudo-terminal
         link.baudRate = 9600;
@@ -215,7 +215,7 @@ protected:
     }
     void TearDown() override {
         SetDownloadSource(nullptr);
-        transferui::SetTransferWorker(transferui::kModeDownload, nullptr);
+        transferdialogs::SetTransferWorker(transferdialogs::kModeDownload, nullptr);
         SetLinkOptions({});
         SetDownloadOptions({});
     }
@@ -513,7 +513,7 @@ std::string RunStart(const char* picture = nullptr) {
         }
         pilot.press(IDOK);
     });
-    transferui::CStartDlg dialog(nullptr);
+    transferdialogs::CStartDlg dialog(nullptr);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     return shown;
 }
@@ -646,17 +646,17 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("dlfirmware-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        transferui::FirmwareCheckSetup setup;
+        transferdialogs::FirmwareCheckSetup setup;
         setup.firmwareFolder = folder.string() + "/";
         setup.listFile = (folder / "fname.tmp").string();
         setup.bootList = [](int type) { return type == 'H' ? std::vector<WORD>{72, 12} : std::vector<WORD>{}; };
-        transferui::SetFirmwareCheckSetup(setup);
+        transferdialogs::SetFirmwareCheckSetup(setup);
         source->fields.firmwareMajor = 4;
         source->fields.firmwareMinor = 39;
         source->fields.firstProtocol = 14;
     }
     void TearDown() override {
-        transferui::SetFirmwareCheckSetup({});
+        transferdialogs::SetFirmwareCheckSetup({});
         std::filesystem::remove_all(folder);
         DownloadWorkerTest::TearDown();
     }

@@ -16,9 +16,9 @@
 #include "panellink/P32PANLINK.h"
 #include "testsupport/DialogPictures.h"
 #include "transfer/TransferState.h"
-#include "transferui/DownloadWorker.h"
-#include "transferui/FirmwareCheckWorker.h"
-#include "transferui/TransDlg.h"
+#include "transferdialogs/DownloadWorker.h"
+#include "transferdialogs/FirmwareCheckWorker.h"
+#include "transferdialogs/TransDlg.h"
 #include "win32/messagebox.h"
 #include "win32ui/testing.h"
 
@@ -37,9 +37,9 @@ constexpr int kUpdate = 3194;
 constexpr int kDoNotUpdate = 3195;
 constexpr int kMessage = 3196;
 
-class RecordingDlg : public transferui::CTransDlg {
+class RecordingDlg : public transferdialogs::CTransDlg {
 public:
-    RecordingDlg() : CTransDlg(transferui::kModeFirmwareCheck, nullptr) {}
+    RecordingDlg() : CTransDlg(transferdialogs::kModeFirmwareCheck, nullptr) {}
     std::vector<UINT> commands;
     bool saw(UINT id) const { return std::find(commands.begin(), commands.end(), id) != commands.end(); }
 
@@ -106,23 +106,23 @@ protected:
         folder_ = std::filesystem::temp_directory_path() / ("fwworker-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        transferui::SetTransferWorker(transferui::kModeFirmwareCheck, transferui::FirmwareCheckThreadProc);
+        transferdialogs::SetTransferWorker(transferdialogs::kModeFirmwareCheck, transferdialogs::FirmwareCheckThreadProc);
         LinkOptions link;
         link.commPort = 6;
         link.baudRate = 9600;
         SetLinkOptions(link);
-        transferui::FirmwareCheckSetup setup;
+        transferdialogs::FirmwareCheckSetup setup;
         setup.projectPanelFlags = 0x40;
         setup.firmwareFolder = folder_.string() + "/";
         setup.listFile = listFile();
         setup.caption = "Pavimo";
         setup.bootList = [](int type) { return type == 'H' ? std::vector<WORD>{72, 12, 13, 14} : std::vector<WORD>{}; };
-        transferui::SetFirmwareCheckSetup(setup);
+        transferdialogs::SetFirmwareCheckSetup(setup);
         win32::clearDialogScripts();
     }
     void TearDown() override {
-        transferui::SetTransferWorker(transferui::kModeFirmwareCheck, nullptr);
-        transferui::SetFirmwareCheckSetup({});
+        transferdialogs::SetTransferWorker(transferdialogs::kModeFirmwareCheck, nullptr);
+        transferdialogs::SetFirmwareCheckSetup({});
         SetLinkOptions({});
         std::filesystem::remove_all(folder_);
     }
@@ -248,9 +248,9 @@ TEST_P(FirmwareSerialTest, AFileLargerThanTheRoomIsNotSent) {
 TEST_P(FirmwareSerialTest, AProjectWithoutFirmwareDownloadReadsNoFolder) {
     auto link = Connect();
     CardPanel(link->panel, 5, 65, 100000);
-    transferui::FirmwareCheckSetup setup = transferui::CurrentFirmwareCheckSetup();
+    transferdialogs::FirmwareCheckSetup setup = transferdialogs::CurrentFirmwareCheckSetup();
     setup.projectPanelFlags = 0;
-    transferui::SetFirmwareCheckSetup(setup);
+    transferdialogs::SetFirmwareCheckSetup(setup);
     Boxes boxes;
     RecordingDlg dialog;
     Run(dialog, nullptr);
@@ -261,9 +261,9 @@ TEST_P(FirmwareSerialTest, AProjectWithoutFirmwareDownloadReadsNoFolder) {
 TEST_P(FirmwareSerialTest, AModelWithoutTheFirmwareTypeSaysSo) {
     auto link = Connect();
     CardPanel(link->panel, 5, 65, 100000);
-    transferui::FirmwareCheckSetup setup = transferui::CurrentFirmwareCheckSetup();
+    transferdialogs::FirmwareCheckSetup setup = transferdialogs::CurrentFirmwareCheckSetup();
     setup.bootList = [](int) { return std::vector<WORD>{}; };
-    transferui::SetFirmwareCheckSetup(setup);
+    transferdialogs::SetFirmwareCheckSetup(setup);
     Boxes boxes;
     RecordingDlg dialog;
     Run(dialog, nullptr);
@@ -326,5 +326,5 @@ TEST(UpdateFirmwareDialog, RequiredKindsAndMixedCodes) {
         EXPECT_FALSE(pilot.isEnabled(kUpdate));
         pilot.press(IDCANCEL);
     });
-    EXPECT_EQ(transferui::RunUpdateFirmwareDialog(nullptr, proposal, folder, 0x02, nullptr), 0);
+    EXPECT_EQ(transferdialogs::RunUpdateFirmwareDialog(nullptr, proposal, folder, 0x02, nullptr), 0);
 }

@@ -5,15 +5,15 @@
 #include "LinkFixture.h"
 #include "panellink/LinkTiming.h"
 #include "panellink/P32PANLINK.h"
-#include "transferui/DownloadWorker.h"
-#include "transferui/TransDlg.h"
-#include "transferui/TransferCommands.h"
+#include "transferdialogs/DownloadWorker.h"
+#include "transferdialogs/TransDlg.h"
+#include "transferdialogs/TransferCommands.h"
 #include "win32ui/testing.h"
 
 namespace {
 
-using transferui::LinkProbe;
-using transferui::ProbePanelLink;
+using transferdialogs::LinkProbe;
+using transferdialogs::ProbePanelLink;
 
 constexpr int kPortIndex = 6;  // COM7, the fixture's pseudo-terminal
 
@@ -46,7 +46,7 @@ TEST(LinkProbeTest, ASerialPanelIsFoundAtTheProbeRateOrAtTheConfiguredOne) {
         LinkFixture link(Route::kSerial, 1, c.passes ? kAnsweredDivisor : kUnansweredDivisor);
         EndComm();  // the probe opens the line itself
         link.panel.answerOnlyAtLineSpeeds(c.panelSpeeds);
-        const transferui::ProbeResult result = ProbePanelLink(SerialProbe(c.configured));
+        const transferdialogs::ProbeResult result = ProbePanelLink(SerialProbe(c.configured));
         EXPECT_EQ(result.passed, c.passes) << c.panelSpeeds[0] << " " << c.configured;
         if (!c.passes) {
             EXPECT_EQ(result.messages, std::vector<std::string>{"Communications Failure - Transfer aborted"});
@@ -65,7 +65,7 @@ TEST(LinkProbeTest, EthernetAndMpiFailuresNameTheirAddress) {
         probe.link.route = transfer::kRouteEthernet;
         probe.link.ipAddress = link.panel.address();
         probe.link.portNumber = 6918;
-        const transferui::ProbeResult result = ProbePanelLink(probe);
+        const transferdialogs::ProbeResult result = ProbePanelLink(probe);
         EXPECT_FALSE(result.passed);
         EXPECT_EQ(result.messages, std::vector<std::string>{"Panel not responding on IP address " + link.panel.address() +
                                                             ": Port 6918 \n Check the network connections"});
@@ -81,7 +81,7 @@ TEST(LinkProbeTest, EthernetAndMpiFailuresNameTheirAddress) {
     LinkProbe probe;
     probe.link.route = transfer::kRouteMpi;
     probe.link.mpiAddress = 3;
-    const transferui::ProbeResult result = ProbePanelLink(probe);
+    const transferdialogs::ProbeResult result = ProbePanelLink(probe);
     EXPECT_FALSE(result.passed);
     EXPECT_EQ(result.messages,
               std::vector<std::string>{"Panel not responding on MPI port 3 \n Check the network connections."});
@@ -90,10 +90,10 @@ TEST(LinkProbeTest, EthernetAndMpiFailuresNameTheirAddress) {
 TEST(LinkProbeTest, TheLoaderTakesItsFolderPortAndRateCode) {
     const std::pair<int, int> rates[] = {{150, 0},  {300, 1},  {600, 2},   {1200, 3},  {2400, 4},
                                          {4800, 5}, {9600, 6}, {19200, 7}, {38400, 8}, {57600, 9}, {115200, 6}};
-    for (const auto& [baud, code] : rates) EXPECT_EQ(transferui::LoaderBaudCode(baud), code) << baud;
-    EXPECT_EQ(transferui::RescueLoaderArguments("/opt/pav/FIRMWARE/", 0, 38400),
+    for (const auto& [baud, code] : rates) EXPECT_EQ(transferdialogs::LoaderBaudCode(baud), code) << baud;
+    EXPECT_EQ(transferdialogs::RescueLoaderArguments("/opt/pav/FIRMWARE/", 0, 38400),
               (std::vector<std::string>{"/FWDir", "/opt/pav/FIRMWARE/", "/Com", "0", "/Baud", "8"}));
-    EXPECT_EQ(transferui::RescueFirmwareFolder("/opt/pav", "/nonexistent/Pavimo32.ini"), "/opt/pav/FIRMWARE/");
+    EXPECT_EQ(transferdialogs::RescueFirmwareFolder("/opt/pav", "/nonexistent/Pavimo32.ini"), "/opt/pav/FIRMWARE/");
 }
 
 // A silent panel on the Ethernet link is waited for under the transfer
@@ -112,8 +112,8 @@ TEST(LinkProbeTest, TheEthernetProbeWaitsUnderTheTransferDialogWithItsCancel) {
             caption = pilot.caption();
             pilot.press(IDCANCEL);
         });
-        const transferui::ShownProbeResult result =
-            transferui::ProbePanelLinkShowingProgress(probe, transferui::kModeDownload, nullptr);
+        const transferdialogs::ShownProbeResult result =
+            transferdialogs::ProbePanelLinkShowingProgress(probe, transferdialogs::kModeDownload, nullptr);
         win32::clearDialogScripts();
         EXPECT_FALSE(caption.empty()) << "the dialog was shown";
         EXPECT_FALSE(result.passed);
@@ -124,8 +124,8 @@ TEST(LinkProbeTest, TheEthernetProbeWaitsUnderTheTransferDialogWithItsCancel) {
         LinkFixture link(Route::kEthernet);
         LinkProbe probe;
         probe.link.route = transfer::kRouteEthernet;
-        const transferui::ShownProbeResult result =
-            transferui::ProbePanelLinkShowingProgress(probe, transferui::kModeUpload, nullptr);
+        const transferdialogs::ShownProbeResult result =
+            transferdialogs::ProbePanelLinkShowingProgress(probe, transferdialogs::kModeUpload, nullptr);
         EXPECT_TRUE(result.passed);
         EXPECT_FALSE(result.cancelled);
     }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "testsupport/DialogPictures.h"
-#include "transferui/MemoryUseDialogs.h"
+#include "transferdialogs/MemoryUseDialogs.h"
 #include "win32ui/dialog.h"
 #include "win32ui/testing.h"
 #include "win32ui/window.h"
@@ -23,8 +23,8 @@ constexpr int kAvailable = 6421;
 constexpr int kSizeTable = 6420;
 constexpr int kDetails = 1272;
 
-transferui::MemoryDialogInput Input(DWORD image, DWORD recipe, DWORD recipeLimit) {
-    transferui::MemoryDialogInput input;
+transferdialogs::MemoryDialogInput Input(DWORD image, DWORD recipe, DWORD recipeLimit) {
+    transferdialogs::MemoryDialogInput input;
     input.record.imageSize = image;
     input.record.countedImageSize = image;
     input.record.recipeSize = recipe;
@@ -38,7 +38,7 @@ bool Shown(HWND control) { return (GetWindowLong(control, GWL_STYLE) & WS_VISIBL
 std::string Picture(const char* name) { return (testsupport::dialogPictureFolder() / name).string(); }
 
 TEST(MemoryUsedDialogTest, ARecipeOneByteOverItsLimitIsWarnedAbout) {
-    const transferui::MemoryDialogInput input = Input(1025, 4097, 4096);
+    const transferdialogs::MemoryDialogInput input = Input(1025, 4097, 4096);
     bool seen = false;
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         seen = true;
@@ -49,16 +49,16 @@ TEST(MemoryUsedDialogTest, ARecipeOneByteOverItsLimitIsWarnedAbout) {
         EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), Picture("Transfer-880.png")));
         pilot.press(IDOK);
     });
-    EXPECT_EQ(transferui::ShowMemoryUsedDialog(nullptr, input), IDOK);
+    EXPECT_EQ(transferdialogs::ShowMemoryUsedDialog(nullptr, input), IDOK);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(transfer::CurrentMemoryCheck().excess.load());
 }
 
 TEST(MemoryUsedDialogTest, AQuietCheckWithinTheLimitsShowsNothing) {
-    transferui::MemoryDialogInput input = Input(1000, 100, 4096);
+    transferdialogs::MemoryDialogInput input = Input(1000, 100, 4096);
     input.quiet = true;
     win32::clearDialogScripts();
-    EXPECT_EQ(transferui::ShowMemoryUsedDialog(nullptr, input), 0);
+    EXPECT_EQ(transferdialogs::ShowMemoryUsedDialog(nullptr, input), 0);
     EXPECT_FALSE(transfer::CurrentMemoryCheck().excess.load());
     // Over a limit the quiet check speaks.
     input.record.imageSize = input.record.countedImageSize = 16 * 32768;
@@ -68,29 +68,29 @@ TEST(MemoryUsedDialogTest, AQuietCheckWithinTheLimitsShowsNothing) {
         EXPECT_EQ(pilot.text(kProjectSize), "************");
         pilot.press(IDOK);
     });
-    EXPECT_EQ(transferui::ShowMemoryUsedDialog(nullptr, input), IDOK);
+    EXPECT_EQ(transferdialogs::ShowMemoryUsedDialog(nullptr, input), IDOK);
     EXPECT_TRUE(seen);
     // A project with neither external memory nor a ROM size closes at once.
     input.panel.romBanks = 0;
-    EXPECT_EQ(transferui::ShowMemoryUsedDialog(nullptr, input), 0);
+    EXPECT_EQ(transferdialogs::ShowMemoryUsedDialog(nullptr, input), 0);
 }
 
 TEST(MemoryUsedDialogTest, AnEncodingTheCodecStoppedShowsNoDialog) {
     sMEMORYUSE record = Input(1000, 0, 0).record;
     record.flags = kMemoryUseCodecStopped;
-    transferui::MemoryCheckRun run;
-    EXPECT_EQ(transferui::ShowMemoryUseDialog(nullptr, &record, Input(0, 0, 0), run), 0);
+    transferdialogs::MemoryCheckRun run;
+    EXPECT_EQ(transferdialogs::ShowMemoryUseDialog(nullptr, &record, Input(0, 0, 0), run), 0);
     run.stopped = true;
     record.flags = 0;
-    EXPECT_EQ(transferui::ShowMemoryUseDialog(nullptr, &record, Input(0, 0, 0), run), 0);
+    EXPECT_EQ(transferdialogs::ShowMemoryUseDialog(nullptr, &record, Input(0, 0, 0), run), 0);
     EXPECT_TRUE(transfer::CurrentMemoryCheck().Warning().empty());
 }
 
 TEST(MemUsedDlgTest, TheCommandsDialogShowsItsSizesBehindTheDetails) {
-    transferui::MemoryDialogInput input = Input(1025, 0, 0);
+    transferdialogs::MemoryDialogInput input = Input(1025, 0, 0);
     input.panel.externalMemoryCode = 3;
     input.panel.driverSize = 2048;
-    transferui::CMemUsedDlg dialog(&input.record, transferui::kMemoryUseHelpTopic, nullptr, input);
+    transferdialogs::CMemUsedDlg dialog(&input.record, transferdialogs::kMemoryUseHelpTopic, nullptr, input);
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         EXPECT_EQ(pilot.text(kProjectSize), "     1.0 KBytes");
         EXPECT_EQ(pilot.text(kGraphicsLabel), "Used Memory:");
@@ -113,7 +113,7 @@ TEST(MemUsedDlgTest, TheCommandsDialogShowsItsSizesBehindTheDetails) {
     // pass the 96 % it offers.
     EXPECT_EQ(dialog.Warning().rfind("Graphic memory limit exceeded.", 0), 0u) << dialog.Warning();
     // Without a record the dialog does not open.
-    transferui::CMemUsedDlg none(nullptr, transferui::kMemoryUseHelpTopic, nullptr, input);
+    transferdialogs::CMemUsedDlg none(nullptr, transferdialogs::kMemoryUseHelpTopic, nullptr, input);
     EXPECT_EQ(none.DoModal(), IDCANCEL);
 }
 
@@ -123,9 +123,9 @@ TEST(UploadProtectionTest, ThePasswordOrNothing) {
         EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), Picture("Transfer-UploadProtection.png")));
         pilot.press(IDOK);
     });
-    EXPECT_EQ(transferui::AskUploadPassword(nullptr), std::optional<std::string>("s3cret"));
+    EXPECT_EQ(transferdialogs::AskUploadPassword(nullptr), std::optional<std::string>("s3cret"));
     win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
-    EXPECT_EQ(transferui::AskUploadPassword(nullptr), std::nullopt);
+    EXPECT_EQ(transferdialogs::AskUploadPassword(nullptr), std::nullopt);
 }
 
 }  // namespace

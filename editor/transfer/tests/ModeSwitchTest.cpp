@@ -11,7 +11,7 @@
 #include "panellink/P32PANLINK.h"
 #include "testsupport/DialogPictures.h"
 #include "transfer/TransferState.h"
-#include "transferui/EthCommStatusDlg.h"
+#include "transferdialogs/EthCommStatusDlg.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -43,7 +43,7 @@ Outcome RunSwitch(int target, const std::string& awaited, const char* picture = 
         }
         pilot.press(outcome.okEnabled ? IDOK : IDCANCEL);
     });
-    transferui::CEthCommStatusDlg dialog(nullptr);
+    transferdialogs::CEthCommStatusDlg dialog(nullptr);
     dialog.targetMode = target;
     dialog.DoModal();
     return outcome;

@@ -13,7 +13,7 @@
 #include "panellink/P32PANLINK.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
-#include "transferui/ModemDial.h"
+#include "transferdialogs/ModemDial.h"
 #include "win32/ini.h"
 #include "win32ui/testing.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 using transfertest::Until;
 
-using transferui::CModemDialDlg;
+using transferdialogs::CModemDialDlg;
 
 constexpr int kNumber = 353;
 constexpr int kDirectory = 355;
@@ -39,14 +39,14 @@ protected:
     void SetUp() override {
         EndComm();  // the dialog opens the line itself
         link.panel.actAsModem({});
-        transferui::ModemOptions options;
+        transferdialogs::ModemOptions options;
         options.commPort = 6;  // the fixture's pseudo-terminal
-        transferui::SetModemOptions(options);
+        transferdialogs::SetModemOptions(options);
         ini = (folder.path() / "Pavimo32.ini").string();
         std::ofstream(ini) << "[PhoneList]\nPlant A=0456\nPlant B=0123\n";
         win32::clearDialogScripts();
     }
-    void TearDown() override { transferui::SetModemOptions({}); }
+    void TearDown() override { transferdialogs::SetModemOptions({}); }
 
     LinkFixture link{Route::kSerial};
     testsupport::TempFolder folder;
@@ -78,17 +78,17 @@ TEST_F(ModemDialTest, DialSendsTheInitStringThenTheNumberAndTheExitHookHangsUp) 
     EXPECT_TRUE(link.panel.waitUntil([&] { return link.panel.modemCommands().size() >= 2; }));
     EXPECT_EQ(link.panel.modemCommands(), (std::vector<std::string>{"AT", "ATDT0123"}));
     EXPECT_EQ(Wire(link.panel).find("AT\rATDT0123\r"), 0u);
-    EXPECT_TRUE(transferui::IsModemConnected());
+    EXPECT_TRUE(transferdialogs::IsModemConnected());
 
-    transferui::HangUpModemOnExit();
+    transferdialogs::HangUpModemOnExit();
     EXPECT_TRUE(link.panel.waitUntil([&] { return link.panel.modemCommands().size() >= 3; }));
     EXPECT_EQ(link.panel.modemCommands().back(), "ATH0");
     EXPECT_NE(Wire(link.panel).find("+++ATH0\r"), std::string::npos);
     EXPECT_FALSE(link.panel.modemOnLine());
-    EXPECT_FALSE(transferui::IsModemConnected());
+    EXPECT_FALSE(transferdialogs::IsModemConnected());
     // Nothing is left to hang up at the next exit.
     const std::size_t commands = link.panel.modemCommands().size();
-    transferui::HangUpModemOnExit();
+    transferdialogs::HangUpModemOnExit();
     EXPECT_EQ(link.panel.modemCommands().size(), commands);
 }
 
@@ -113,7 +113,7 @@ TEST_F(ModemDialTest, ThePhoneDirectoryFillsTheNumberAndKeepsItsEntries) {
     });
     CModemDialDlg dialog(nullptr, ini, "0999");
     dialog.DoModal();
-    const std::vector<transferui::PhoneEntry> entries = transferui::ReadPhoneList(ini);
-    EXPECT_EQ(entries, (std::vector<transferui::PhoneEntry>{{"Plant B", "0123"}, {"Plant C", "0789"}}));
+    const std::vector<transferdialogs::PhoneEntry> entries = transferdialogs::ReadPhoneList(ini);
+    EXPECT_EQ(entries, (std::vector<transferdialogs::PhoneEntry>{{"Plant B", "0123"}, {"Plant C", "0789"}}));
     EXPECT_TRUE(link.panel.modemCommands().empty()) << "nothing dialled";
 }

@@ -13,8 +13,8 @@
 #include "panellink/P32PANLINK.h"
 #include "testsupport/DialogPictures.h"
 #include "transfer/TransferState.h"
-#include "transferui/DownloadWorker.h"
-#include "transferui/PanelRsrcDlg.h"
+#include "transferdialogs/DownloadWorker.h"
+#include "transferdialogs/PanelRsrcDlg.h"
 #include "win32/messagebox.h"
 #include "win32ui/testing.h"
 
@@ -26,7 +26,7 @@ using transfertest::Boxes;
 using namespace transfer;
 using Bytes = std::vector<BYTE>;
 
-class FakeHost : public transferui::PanelResourcesHost {
+class FakeHost : public transferdialogs::PanelResourcesHost {
 public:
     bool legacyPanelDriver() override { return false; }
     DriverIdentity currentDriver() override { return {178, 0x12, 0}; }
@@ -106,7 +106,7 @@ Shown RunResources(int button, const char* picture = nullptr) {
             EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / picture).string()));
         pilot.press(button);
     });
-    transferui::CPanelRsrcDlg dialog(nullptr);
+    transferdialogs::CPanelRsrcDlg dialog(nullptr);
     EXPECT_EQ(dialog.DoModal(), button == IDOK ? IDOK : IDCANCEL);
     return shown;
 }
@@ -118,7 +118,7 @@ protected:
         host->match.matched = true;
         host->match.modelName = "Line 9";
         host->match.fileName = "Line9.dat";
-        transferui::SetPanelResourcesHost(host);
+        transferdialogs::SetPanelResourcesHost(host);
         LinkOptions link;
         link.commPort = 6;  // the fixture's pseudo-terminal
         link.baudRate = 9600;
@@ -127,7 +127,7 @@ protected:
         win32::clearDialogScripts();
     }
     void TearDown() override {
-        transferui::SetPanelResourcesHost(nullptr);
+        transferdialogs::SetPanelResourcesHost(nullptr);
         SetLinkOptions({});
     }
     std::shared_ptr<FakeHost> host;
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, PanelRsrcDlgTest, testing::Values(Route::kSeria
 
 TEST(PanelRsrcDlgSilentTest, ASilentSerialPanelIsReportedAndCancelEndsTheDialog) {
     auto host = std::make_shared<FakeHost>();
-    transferui::SetPanelResourcesHost(host);
+    transferdialogs::SetPanelResourcesHost(host);
     LinkFixture link(Route::kSerial, 1, kUnansweredDivisor);
     EndComm();
     LinkOptions options;
@@ -210,10 +210,10 @@ TEST(PanelRsrcDlgSilentTest, ASilentSerialPanelIsReportedAndCancelEndsTheDialog)
         EXPECT_FALSE(pilot.isEnabled(IDOK));
         pilot.press(3180);
     });
-    transferui::CPanelRsrcDlg dialog(nullptr);
+    transferdialogs::CPanelRsrcDlg dialog(nullptr);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     ASSERT_FALSE(boxes.texts().empty());
     EXPECT_EQ(boxes.texts()[0], "Panel not responding on COM7.\nCheck Configuration Mode...");
-    transferui::SetPanelResourcesHost(nullptr);
+    transferdialogs::SetPanelResourcesHost(nullptr);
     SetLinkOptions({});
 }

@@ -14,14 +14,14 @@
 #include <unistd.h>
 
 #include "testsupport/DialogPictures.h"
-#include "transferui/PassThrough.h"
+#include "transferdialogs/PassThrough.h"
 #include "win32/serial.h"
 #include "win32ui/testing.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using transferui::PassThroughLine;
+using transferdialogs::PassThroughLine;
 
 constexpr int kPortIndex = 7;  // COM8
 
@@ -33,11 +33,11 @@ protected:
         char name[256] = {};
         ASSERT_EQ(openpty(&master, &slave, name, &raw, nullptr), 0);
         setenv("PAVIMO_COM8", name, 1);
-        transferui::SetPassThroughClock([this] { return std::chrono::milliseconds(clock.load()); });
+        transferdialogs::SetPassThroughClock([this] { return std::chrono::milliseconds(clock.load()); });
         line.commPort = kPortIndex;
     }
     void TearDown() override {
-        transferui::SetPassThroughClock({});
+        transferdialogs::SetPassThroughClock({});
         unsetenv("PAVIMO_COM8");
         close(master);
         close(slave);
@@ -46,7 +46,7 @@ protected:
     // Runs the command on its own thread, as the dialog's worker does.
     std::future<UINT> run(const std::string& command, const std::string& response) {
         return std::async(std::launch::async,
-                          [=, this] { return transferui::RunPassThrough(line, command, response, stop); });
+                          [=, this] { return transferdialogs::RunPassThrough(line, command, response, stop); });
     }
     // The bytes the peer has taken, once there are `count`.
     std::string taken(std::size_t count) {
@@ -74,7 +74,7 @@ TEST_F(PassThroughTest, AnEmptyResponsePassesOnceTheCommandIsWritten) {
     line.parity = 4;
     line.dataBits = 7;
     auto result = run("CFG\r", "");
-    EXPECT_EQ(result.get(), transferui::kPassThroughResponseOk);
+    EXPECT_EQ(result.get(), transferdialogs::kPassThroughResponseOk);
     EXPECT_EQ(taken(4), "CFG\r");
     // The line runs as the project's passthrough settings say: 4800 baud and
     // space parity (the sticky even parity); a pseudo-terminal keeps eight
@@ -93,7 +93,7 @@ TEST_F(PassThroughTest, AnswersNineSecondsApartPassAndTenSecondsOfSilenceTimeOut
     std::this_thread::sleep_for(50ms);
     clock = 18000;
     answer("K");
-    EXPECT_EQ(result.get(), transferui::kPassThroughResponseOk);
+    EXPECT_EQ(result.get(), transferdialogs::kPassThroughResponseOk);
 
     clock = 0;
     result = run("S", "OK");
@@ -101,17 +101,17 @@ TEST_F(PassThroughTest, AnswersNineSecondsApartPassAndTenSecondsOfSilenceTimeOut
     answer("O");
     std::this_thread::sleep_for(50ms);
     clock = 10000;  // no second byte within ten seconds of the first
-    EXPECT_EQ(result.get(), transferui::kPassThroughTimeOut);
+    EXPECT_EQ(result.get(), transferdialogs::kPassThroughTimeOut);
 }
 
 TEST_F(PassThroughTest, AWrongByteOrAPortThatDoesNotOpenFail) {
     auto result = run("S", "OK");
     EXPECT_EQ(taken(1), "S");
     answer("OX");
-    EXPECT_EQ(result.get(), transferui::kPassThroughResponseError);
+    EXPECT_EQ(result.get(), transferdialogs::kPassThroughResponseError);
 
     setenv("PAVIMO_COM8", "/nonexistent/tty", 1);
-    EXPECT_EQ(run("S", "OK").get(), transferui::kPassThroughCommFailure);
+    EXPECT_EQ(run("S", "OK").get(), transferdialogs::kPassThroughCommFailure);
 }
 
 TEST_F(PassThroughTest, TheDialogShowsTheOutcomeUnderItsCaption) {
@@ -127,7 +127,7 @@ TEST_F(PassThroughTest, TheDialogShowsTheOutcomeUnderItsCaption) {
                                  (testsupport::dialogPictureFolder() / "Transfer-3377-passthrough.png").string());
         pilot.press(IDOK);
     });
-    transferui::CRPTDlg dialog(transferui::kGoToConfigMode, "CFG", "", line, nullptr);
+    transferdialogs::CRPTDlg dialog(transferdialogs::kGoToConfigMode, "CFG", "", line, nullptr);
     dialog.DoModal();
     EXPECT_EQ(caption, "Go to config mode");
     EXPECT_EQ(text, "Remote pass throught command - Response O.K.");

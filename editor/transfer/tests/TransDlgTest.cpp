@@ -15,7 +15,7 @@
 #include "panellink/P32PANLINK.h"
 #include "testsupport/DialogPictures.h"
 #include "transfer/TransferState.h"
-#include "transferui/TransDlg.h"
+#include "transferdialogs/TransDlg.h"
 #include "win32ui/controls.h"
 #include "win32ui/dialog.h"
 #include "win32ui/messages.h"
@@ -23,7 +23,7 @@
 #include "win32ui/window.h"
 
 using transfer::CurrentTransferState;
-using transferui::CTransDlg;
+using transferdialogs::CTransDlg;
 
 namespace {
 
@@ -54,13 +54,13 @@ class TransDlgTest : public testing::Test {
 protected:
     void SetUp() override {
         g_workerDone = false;
-        transferui::SetTransferWorker(transferui::kModeDownload, PlanWorker);
+        transferdialogs::SetTransferWorker(transferdialogs::kModeDownload, PlanWorker);
         transfer::SetLinkOptions({});
         win32::clearDialogScripts();
     }
     void TearDown() override {
         g_plan = nullptr;
-        transferui::SetTransferWorker(transferui::kModeDownload, nullptr);
+        transferdialogs::SetTransferWorker(transferdialogs::kModeDownload, nullptr);
         transfer::SetLinkOptions({});
     }
 };
@@ -99,7 +99,7 @@ TEST_F(TransDlgTest, WorkerMessagesDriveTheTextsAndTheResultStaysAfterTheUpgrade
         EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), Picture("Transfer-414.png")));
         pilot.press(IDOK);
     });
-    CTransDlg dialog(transferui::kModeDownload, nullptr);
+    CTransDlg dialog(transferdialogs::kModeDownload, nullptr);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(seen);
     EXPECT_EQ(TransferWindow(), nullptr) << "a closed dialog receives nothing";
@@ -148,8 +148,8 @@ TEST_F(TransDlgTest, ProgressCodesSetTheirTexts) {
         }
         pilot.press(IDCANCEL);
     });
-    transferui::SetTransferWorker(transferui::kModeDownload, nullptr);
-    CTransDlg dialog(transferui::kModeDownload, nullptr);
+    transferdialogs::SetTransferWorker(transferdialogs::kModeDownload, nullptr);
+    CTransDlg dialog(transferdialogs::kModeDownload, nullptr);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
@@ -177,7 +177,7 @@ TEST_F(TransDlgTest, FailuresNameTheLinkThatFailed) {
         {"other result", ethernet, 1524, "Insufficient panel memory for transfer"},
         {"cleared", ethernet, 9986, ""},
     };
-    transferui::SetTransferWorker(transferui::kModeDownload, nullptr);
+    transferdialogs::SetTransferWorker(transferdialogs::kModeDownload, nullptr);
     for (const Case& c : cases) {
         transfer::SetLinkOptions(c.options);
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
@@ -188,7 +188,7 @@ TEST_F(TransDlgTest, FailuresNameTheLinkThatFailed) {
             EXPECT_TRUE(pilot.isVisible(IDOK)) << c.what;
             pilot.press(IDOK);
         });
-        CTransDlg dialog(transferui::kModeDownload, nullptr);
+        CTransDlg dialog(transferdialogs::kModeDownload, nullptr);
         EXPECT_EQ(dialog.DoModal(), IDOK) << c.what;
     }
 }
@@ -199,7 +199,7 @@ TEST_F(TransDlgTest, TheWorkersCloseAndTheDialogsCancelPath) {
         PostMessage(TransferWindow(), WM_CLOSE, 0, 0);
         return DWORD(1);
     };
-    CTransDlg first(transferui::kModeDownload, nullptr);
+    CTransDlg first(transferdialogs::kModeDownload, nullptr);
     EXPECT_EQ(first.DoModal(), IDCANCEL);
     EXPECT_TRUE(CurrentTransferState().stopTransfer.load());
     // A posted IDOK ends it with OK.
@@ -207,7 +207,7 @@ TEST_F(TransDlgTest, TheWorkersCloseAndTheDialogsCancelPath) {
         PostCommand(IDOK);
         return DWORD(0);
     };
-    CTransDlg second(transferui::kModeDownload, nullptr);
+    CTransDlg second(transferdialogs::kModeDownload, nullptr);
     EXPECT_EQ(second.DoModal(), IDOK);
 }
 
@@ -231,7 +231,7 @@ TEST_F(TransDlgTest, CancelStopsABankTransferAndTheNextTransferRuns) {
         pilot.press(IDCANCEL);
     });
     {
-        CTransDlg dialog(transferui::kModeDownload, nullptr);
+        CTransDlg dialog(transferdialogs::kModeDownload, nullptr);
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     }
     EXPECT_TRUE(g_workerDone.load()) << "the dialog ends only after its worker";
@@ -255,7 +255,7 @@ TEST_F(TransDlgTest, CancelStopsABankTransferAndTheNextTransferRuns) {
         EXPECT_EQ(SendDlgItemMessage(pilot.dialog(), kMeter, PBM_GETPOS, 0, 0), 100);
         pilot.press(IDOK);
     });
-    CTransDlg again(transferui::kModeDownload, nullptr);
+    CTransDlg again(transferdialogs::kModeDownload, nullptr);
     EXPECT_EQ(again.DoModal(), IDOK);
     EXPECT_EQ(link.panel.bank(3, 1, 32768), small);
 }

@@ -10,8 +10,8 @@
 #include "panellink/P32PANLINK.h"
 #include "testsupport/LoadedLibraries.h"
 #include "transfer/TransferState.h"
-#include "transferui/TransDlg.h"
-#include "transferui/UploadWorker.h"
+#include "transferdialogs/TransDlg.h"
+#include "transferdialogs/UploadWorker.h"
 #include "win32/module.h"
 #include "win32ui/testing.h"
 
@@ -58,7 +58,7 @@ std::string RunUpload() {
         status = pilot.text(139);
         pilot.press(IDOK);
     });
-    transferui::CTransDlg dialog(transferui::kModeUpload, nullptr);
+    transferdialogs::CTransDlg dialog(transferdialogs::kModeUpload, nullptr);
     dialog.DoModal();
     return status;
 }
@@ -70,7 +70,7 @@ protected:
         // application's allocator, as in the editor.
         codec = testsupport::loadWithApplicationAllocator("P32SAVEGET.dll");
         ASSERT_NE(codec, nullptr);
-        transferui::SetTransferWorker(transferui::kModeUpload, UploadThreadProc);
+        transferdialogs::SetTransferWorker(transferdialogs::kModeUpload, UploadThreadProc);
         LinkOptions link;
         link.commPort = 6;
         link.baudRate = 9600;
@@ -85,7 +85,7 @@ protected:
     }
     void TearDown() override {
         SetUploadSource(nullptr);
-        transferui::SetTransferWorker(transferui::kModeUpload, nullptr);
+        transferdialogs::SetTransferWorker(transferdialogs::kModeUpload, nullptr);
         SetLinkOptions({});
         SetUploadMemoryOptions({});
         if (codec != nullptr) FreeLibrary(codec);

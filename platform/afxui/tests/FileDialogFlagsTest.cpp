@@ -139,7 +139,7 @@ const Site kSites[] = {
      {"OFN_HIDEREADONLY", "OFN_OVERWRITEPROMPT"}, {{false, H | O}}},
     {"editor/shell/src/project/ProjectMgrTagExport.cpp", "CFileDialog dialog(FALSE", 1, nullptr, nullptr,
      {"OFN_HIDEREADONLY", "OFN_OVERWRITEPROMPT"}, {{false, H | O}}},
-    {"editor/transfer/images/ui/src/ProjectFileDialogs.cpp", "CFileDialog dialog(TRUE", 1, nullptr, nullptr,
+    {"editor/transfer/images/dialogs/src/ProjectFileDialogs.cpp", "CFileDialog dialog(TRUE", 1, nullptr, nullptr,
      {"OFN_FILEMUSTEXIST", "OFN_PATHMUSTEXIST", "OFN_HIDEREADONLY"}, {{true, H | F | P}}},
     {"platform/afxui/src/CDocument.cpp", "CFileDialog dialog(openFileDialog", 1, nullptr, nullptr,
      {"OFN_HIDEREADONLY", "OFN_OVERWRITEPROMPT"}, {{true, H | O | F}, {false, H | O}}},

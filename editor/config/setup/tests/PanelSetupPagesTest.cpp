@@ -638,7 +638,7 @@ TEST_F(PagesTest, TheSettingsListShowsWhatTheModelOffersOrForces) {
 // dialogs' two node marks) and comes first in the resource chain, as it does
 // in the running editor.
 TEST_F(PagesTest, TheSettingsListDrawsLiveAndFixedBoxesFromItsOwnPictures) {
-    const HMODULE network = LoadLibrary("PavimoNetworkDlg.dll");
+    const HMODULE network = LoadLibrary("PavimoNetworkDialogs.dll");
     ASSERT_NE(network, nullptr);
     const HINSTANCE before = AfxGetResourceHandle();
     AfxSetResourceHandle(network);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "model/chunks/ObjectKinds.h"
 #include "model/project/ModelStrings.h"
 #include "model/resource.h"
 #include "modelservices/EditorState.h"
@@ -194,7 +195,38 @@ std::string CObDataChunk::GetDefaultName() const {
     return name;
 }
 
-std::string CObDataChunk::GetTypeName() const { return model::LoadModelString(IDS_OBJECT_TYPE_NAME); }
+const ObjectKind* CObDataChunk::KindRow() const { return FindObjectKindOfClass(GetRuntimeClass()); }
+
+// A class without a row of its own or of a base answers the base values.
+WORD CObDataChunk::GetDrawClass() const {
+    const ObjectKind* kind = KindRow();
+    return kind ? kind->drawClass : 0;
+}
+
+DWORD CObDataChunk::GetPlacementFlags() const {
+    const ObjectKind* kind = KindRow();
+    return kind ? kind->placementFlags : 0;
+}
+
+DWORD CObDataChunk::GetOverlapMask() const {
+    const ObjectKind* kind = KindRow();
+    return kind ? kind->overlapMask : 0;
+}
+
+int CObDataChunk::GetTouchOrder() const {
+    const ObjectKind* kind = KindRow();
+    return kind ? kind->touchOrder : 10;
+}
+
+const char* CObDataChunk::GetClipboardFormatName() const {
+    const ObjectKind* kind = KindRow();
+    return kind && kind->clipboardFormat ? kind->clipboardFormat : "PavTextOb";
+}
+
+std::string CObDataChunk::GetTypeName() const {
+    const ObjectKind* kind = KindRow();
+    return model::LoadModelString(kind && kind->typeName ? kind->typeName : IDS_OBJECT_TYPE_NAME);
+}
 
 int CObDataChunk::GetColorDepth(int) const {
     const model::PanelDescription& panel = model::CurrentPanelDescription();

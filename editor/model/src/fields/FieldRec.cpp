@@ -168,7 +168,6 @@ void CFieldRec::SetDefaults() {
     model::GetDefaultFieldRecord(*record_);
 }
 
-std::string CFieldRec::GetTypeName() const { return model::LoadModelString(IDS_FIELD_TYPE_NAME); }
 
 int CFieldRec::GetFontBits() const { return record_ ? (record_->display.flags & kFontBitsMask) >> kFontBitsShift : 0; }
 

@@ -190,7 +190,6 @@ bool CBitmapData::IntersectsRect(const model::Rect& cells) const {
     return model::Rect{own.left, own.top, own.left + 1, own.bottom}.Intersects(cells);
 }
 
-std::string CBitmapData::GetTypeName() const { return model::LoadModelString(IDS_BITMAP_TYPE_NAME); }
 
 bool CBitmapData::IsSupportedByPanel(model::PavimoDocServices*, const model::PanelDescription& panel) const {
     constexpr WORD kGraphicsDisplayFlag = 0x0080;

@@ -331,7 +331,6 @@ std::string CCharShapeData::BoxText(char separator) const {
     return text;
 }
 
-std::string CCharShapeData::GetTypeName() const { return model::LoadModelString(IDS_CHAR_SHAPE_TYPE_NAME); }
 
 BOOL CCharShapeData::AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                                        bool showMessage) {

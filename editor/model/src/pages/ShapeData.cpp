@@ -162,7 +162,6 @@ DWORD CLineData::GetPlacementFlags() const { return model::IsPixelPanel() ? 0x10
 DWORD CLineData::GetCapabilities() const {
     return IsCharacterMode() ? SHAPE_CAP_CENTRE_ON_DROP : (SHAPE_CAP_CENTRE_ON_DROP | SHAPE_CAP_SVG);
 }
-std::string CLineData::GetTypeName() const { return model::LoadModelString(IDS_CHAR_SHAPE_TYPE_NAME); }
 
 BYTE CLineData::GetShapeStyle() const {
     const BYTE style = GetStyle();
@@ -365,7 +364,6 @@ void CRectData::SetDefaults() {
 UINT CRectData::GetRecordSize() const { return IsCharacterMode() ? SHAPE_CELL_RECORD_SIZE : SVG_RECORD_SIZE; }
 WORD CRectData::GetDrawClass() const { return model::IsPixelPanel() ? 4 : 3; }
 DWORD CRectData::GetPlacementFlags() const { return model::IsPixelPanel() ? 0x100 : 0x40; }
-std::string CRectData::GetTypeName() const { return model::LoadModelString(IDS_CHAR_SHAPE_TYPE_NAME); }
 
 bool CRectData::IsSizeValid(const Rect& r) const { return model::IsShapeSizeValid(record_.head, r, IsCharacterMode()); }
 
@@ -414,7 +412,6 @@ void COvalData::SetDefaults() {
     record_.head.drawingLevel = 4;
 }
 
-std::string COvalData::GetTypeName() const { return model::LoadModelString(IDS_SVG_TYPE_NAME); }
 
 bool COvalData::IsSizeValid(const Rect& r) const { return model::IsShapeSizeValid(record_.head, r, false); }
 

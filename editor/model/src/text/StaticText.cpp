@@ -157,7 +157,6 @@ UINT CStaticText::GetRecordSize() const {
                                                                : STATIC_TEXT_RECORD_SIZE;
 }
 
-std::string CStaticText::GetTypeName() const { return model::LoadModelString(IDS_STATIC_TEXT_TYPE_NAME); }
 
 bool CStaticText::IsSizeValid(const model::Rect& r) const {
     const model::PanelDescription& panel = model::CurrentPanelDescription();

@@ -7,7 +7,7 @@
 #include "afxui/CWnd.h"
 #include "shell/transfer/DocumentRomImages.h"
 #include "shell/app/Managers.h"
-#include "imagesui/RomOptionsDialogs.h"
+#include "imagesdialogs/RomOptionsDialogs.h"
 #include "modelservices/PanelDescription.h"
 #include "kernel/objects/PanelWindow.h"
 #include "projecttext/PanelFontBlock.h"
@@ -101,7 +101,7 @@ void CDocumentFileHost::StoreTouchMode() {
 }
 
 INT_PTR CDocumentFileHost::AskRomOptions(sROMOPTIONS& options) {
-    imagesui::RomSelectionRequest request;
+    imagesdialogs::RomSelectionRequest request;
     request.options = &options;
     if (CPavimoApp* app = PavGetApp()) {
         CString displays, main;
@@ -110,7 +110,7 @@ INT_PTR CDocumentFileHost::AskRomOptions(sROMOPTIONS& options) {
         request.files = {displays.GetString(), main.GetString()};
     }
     CWnd* main = AfxGetMainWnd();
-    return imagesui::ShowRomSelectionDialog(main != nullptr ? main->m_hWnd : nullptr, nullptr, request);
+    return imagesdialogs::ShowRomSelectionDialog(main != nullptr ? main->m_hWnd : nullptr, nullptr, request);
 }
 
 // The codecs take the download characters as the panel shows them: the

@@ -30,9 +30,9 @@
 #include "transfer/CodecCalls.h"
 #include "transfer/FirmwareCheck.h"
 #include "transfer/MemoryUse.h"
-#include "transferui/FirmwareCheckWorker.h"
-#include "transferui/TransferCommands.h"
-#include "transferui/MemoryUseDialogs.h"
+#include "transferdialogs/FirmwareCheckWorker.h"
+#include "transferdialogs/TransferCommands.h"
+#include "transferdialogs/MemoryUseDialogs.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
@@ -66,9 +66,9 @@ DWORD ModelFirmwareFilesSize(const CPanelMgr* panels) {
     app->GetIniFileName(ini);
     const std::string iniFile = ini.GetString();
     const std::string folder =
-        transferui::RescueFirmwareFolder(std::filesystem::path(iniFile).parent_path().string(), iniFile);
+        transferdialogs::RescueFirmwareFolder(std::filesystem::path(iniFile).parent_path().string(), iniFile);
     const model::CPanelFile file(modelFile);
-    return transfer::FirmwareFilesSize(folder, transferui::FirmwareListFilePath(iniFile), file.FirmwareTypes(),
+    return transfer::FirmwareFilesSize(folder, transferdialogs::FirmwareListFilePath(iniFile), file.FirmwareTypes(),
                                        [&file](int type) { return file.BootList(type); }, 0x0F);
 }
 
@@ -216,7 +216,7 @@ void CPavimoDoc::OnMemoryUse() {
     const transfer::EncodeSettings settings = EditorEncodeSettings(*this);
     const DWORD size = committed ? ComputeMemoryUse(g_hProject, record, settings) : 0;
     if (size != 0) {
-        transferui::MemoryDialogInput input;
+        transferdialogs::MemoryDialogInput input;
         input.record = record;
         input.panel = PanelOf(*m_pProject, *m_pChunks);
         input.openHelp = [](const char* topic) {
@@ -224,7 +224,7 @@ void CPavimoDoc::OnMemoryUse() {
             HtmlHelp(main != nullptr ? main->m_hWnd : nullptr, topic, HH_DISPLAY_TOPIC, 0);
         };
         CWnd* main = AfxGetMainWnd();
-        transferui::CMemUsedDlg dialog(&record, transferui::kMemoryUseHelpTopic, main != nullptr ? main->m_hWnd : nullptr,
+        transferdialogs::CMemUsedDlg dialog(&record, transferdialogs::kMemoryUseHelpTopic, main != nullptr ? main->m_hWnd : nullptr,
                                        input);
         dialog.DoModal();
         if (transfer::UsesBackupMemory(*m_pProject)) transfer::GetBackupMemorySize(*m_pProject);

@@ -9,7 +9,7 @@
 #include "mec/MECPlcDriver.h"
 #include "model/panel/SecProtocolData.h"
 #include "confignetwork/NetworkNodes.h"
-#include "networkdlg/NetworkSetup.h"
+#include "networkdialogs/NetworkSetup.h"
 #include "pageview/commands/SetupCmds.h"
 #include "projectdlg/SelectControllerDlg.h"
 #include "shell/document/DocumentChunks.h"

@@ -27,8 +27,8 @@
 #include "shell/document/PavimoDoc.h"
 #include "shell/app/SharedHelpers.h"
 #include "transfer/TransferState.h"
-#include "transferui/DownloadWorker.h"
-#include "transferui/PanelRsrcDlg.h"
+#include "transferdialogs/DownloadWorker.h"
+#include "transferdialogs/PanelRsrcDlg.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 
@@ -104,7 +104,7 @@ std::string FamilyOf(HMODULE module) {
 
 // The editor's side of the resources dialog: the project's panel setup is
 // changed in a working copy, which the command applies after Yes.
-class EditorResourcesHost : public transferui::PanelResourcesHost {
+class EditorResourcesHost : public transferdialogs::PanelResourcesHost {
 public:
     explicit EditorResourcesHost(CPavimoDoc* document) : document_(document) {
         // The working copy gets a node tree of its own: the project keeps its
@@ -251,10 +251,10 @@ void CTransferMgr::OnGetPanelResources() {
     transfer::SetLinkOptions(EditorTransferLinkOptions());
     transfer::SetDownloadOptions(EditorTransferDownloadOptions());
     auto host = std::make_shared<EditorResourcesHost>(doc);
-    transferui::SetPanelResourcesHost(host);
-    transferui::CPanelRsrcDlg dialog(AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->m_hWnd : nullptr);
+    transferdialogs::SetPanelResourcesHost(host);
+    transferdialogs::CPanelRsrcDlg dialog(AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->m_hWnd : nullptr);
     const INT_PTR answer = dialog.DoModal();
-    transferui::SetPanelResourcesHost(nullptr);
+    transferdialogs::SetPanelResourcesHost(nullptr);
     if (answer != IDOK || doc == nullptr) return;
     host->Commit();
     transfer::PanelModelRecord record = dialog.ModelRecord();

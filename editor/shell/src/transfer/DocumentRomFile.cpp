@@ -17,7 +17,7 @@
 #include "shell/document/PavimoDoc.h"
 #include "shell/project/ProjectSideFiles.h"
 #include "shell/transfer/RomFileWrite.h"
-#include "transferui/TransferCommands.h"
+#include "transferdialogs/TransferCommands.h"
 #include "win32/messagebox.h"
 #include "shell/TagExportIds.h"
 
@@ -110,7 +110,7 @@ BOOL CPavimoDoc::WriteRomFile(LPCSTR name) {
 
 BOOL CPavimoDoc::SaveAsRomFile(const std::string& target) {
     if (g_pOptionsMgr != nullptr && g_pOptionsMgr->bDisableUpload &&
-        MessageBox(nullptr, transferui::kUploadDisabledQuestion, nullptr, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        MessageBox(nullptr, transferdialogs::kUploadDisabledQuestion, nullptr, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return FALSE;
     const std::string romFile = RomFileOfSaveTarget(target);
     // For the write the document is named as the ROM file, so that the

@@ -11,7 +11,7 @@
 #include "afxui/CWinApp.h"
 #include "afxui/CWnd.h"
 #include "controllers/KeptProtocolModule.h"
-#include "imagesui/RomOptionsDialogs.h"
+#include "imagesdialogs/RomOptionsDialogs.h"
 #include "mec/MECPlcDriver.h"
 #include "model/panel/PanelFile.h"
 #include "modelservices/PanelDescription.h"
@@ -195,14 +195,14 @@ std::string CDocumentRomHost::RecipeDefaultsPath() {
 }
 
 bool CDocumentRomHost::AskRomOptions(sROMOPTIONS& options) {
-    imagesui::RomOptionsFiles files;
+    imagesdialogs::RomOptionsFiles files;
     if (CPavimoApp* app = PavGetApp()) {
         CString displays, main;
         app->GetDisplaysIniFileName(displays);
         app->GetIniFileName(main);
         files = {displays.GetString(), main.GetString()};
     }
-    imagesui::CRomOptionsDialog dialog(files, AfxGetMainWnd());
+    imagesdialogs::CRomOptionsDialog dialog(files, AfxGetMainWnd());
     dialog.SetOptions(&options);
     return dialog.DoModal() == IDOK;
 }

@@ -21,7 +21,7 @@
 #include "NetworkFolder.h"
 #include "mec/MECPlcDriver.h"
 #include "model/chunks/ProjectImage.h"
-#include "transferui/MemoryUseDialogs.h"
+#include "transferdialogs/MemoryUseDialogs.h"
 #include "afxui/CWinApp.h"
 #include "afxui/CWnd.h"
 
@@ -171,7 +171,7 @@ transfer::DecodeSettings EditorDecodeSettings() {
     settings.environment = CurrentEditorEnvironment();
     settings.askUploadPassword = [] {
         CWnd* main = AfxGetMainWnd();
-        return transferui::AskUploadPassword(main != nullptr ? main->m_hWnd : nullptr);
+        return transferdialogs::AskUploadPassword(main != nullptr ? main->m_hWnd : nullptr);
     };
     settings.showMessage = [](const char* text) { MessageBox(nullptr, text, PavGetCaption(), MB_OK | MB_ICONEXCLAMATION); };
     settings.releaseProject = &model::ReleaseProjectImage;

@@ -36,17 +36,17 @@
 #include "shell/project/TrueTypeImages.h"
 #include "transfer/CodecCalls.h"
 #include "transfer/PanelRecords.h"
-#include "transferui/DownloadWorker.h"
-#include "transferui/EthCommStatusDlg.h"
+#include "transferdialogs/DownloadWorker.h"
+#include "transferdialogs/EthCommStatusDlg.h"
 #include "transfer/MemoryUse.h"
-#include "transferui/FirmwareCheckWorker.h"
-#include "transferui/StartDlg.h"
-#include "transferui/TransDlg.h"
-#include "transferui/TransferCommands.h"
-#include "transferui/UploadWorker.h"
-#include "transferui/MemoryUseDialogs.h"
-#include "transferui/ModemDial.h"
-#include "transferui/PassThrough.h"
+#include "transferdialogs/FirmwareCheckWorker.h"
+#include "transferdialogs/StartDlg.h"
+#include "transferdialogs/TransDlg.h"
+#include "transferdialogs/TransferCommands.h"
+#include "transferdialogs/UploadWorker.h"
+#include "transferdialogs/MemoryUseDialogs.h"
+#include "transferdialogs/ModemDial.h"
+#include "transferdialogs/PassThrough.h"
 #include "projecttext/NiceFont.h"
 #include "SVGROMImage.h"
 #include "win32/memory.h"
@@ -209,18 +209,18 @@ public:
     }
 
     void showMemoryWarning(const std::string& warning) override {
-        transferui::MemoryDialogInput input = DialogInput();
+        transferdialogs::MemoryDialogInput input = DialogInput();
         input.warning = warning;
         // A project whose memory use cannot be computed (or a panel without
         // memory to compare with) opens no dialog: the reason still shows.
-        const INT_PTR shown = transferui::ShowMemoryUseDialog(Owner(), nullptr, input, CheckRun());
+        const INT_PTR shown = transferdialogs::ShowMemoryUseDialog(Owner(), nullptr, input, CheckRun());
         if (shown == 0) Ask(Owner(), warning.c_str(), MB_OK | MB_ICONWARNING);
     }
     bool checkMemory(const sMEMORYUSE* record, bool quiet) override {
-        transferui::MemoryDialogInput input = DialogInput();
+        transferdialogs::MemoryDialogInput input = DialogInput();
         input.quiet = quiet;
         transfer::CurrentMemoryCheck().quiet = quiet;
-        transferui::ShowMemoryUseDialog(Owner(), record, input, CheckRun());
+        transferdialogs::ShowMemoryUseDialog(Owner(), record, input, CheckRun());
         transfer::CurrentMemoryCheck().quiet = false;
         return transfer::CurrentMemoryCheck().excess.load();
     }
@@ -280,13 +280,13 @@ private:
         const HWND window = transfer::CurrentTransferState().transferWindow.load();
         return window != nullptr ? window : GetFocus();
     }
-    transferui::MemoryDialogInput DialogInput() const {
-        transferui::MemoryDialogInput input;
+    transferdialogs::MemoryDialogInput DialogInput() const {
+        transferdialogs::MemoryDialogInput input;
         input.panel = MemoryPanelOfDocument(document_);
         return input;
     }
-    transferui::MemoryCheckRun CheckRun() {
-        transferui::MemoryCheckRun run;
+    transferdialogs::MemoryCheckRun CheckRun() {
+        transferdialogs::MemoryCheckRun run;
         run.stopped = transfer::CurrentTransferState().stopTransfer.load();
         run.computeRecord = [this] { return computeMemoryUse(); };
         return run;
@@ -340,7 +340,7 @@ public:
     explicit EditorUploadSource(bool legacyDriver) : legacyDriver_(legacyDriver) {}
     bool legacyPanelDriver() const override { return legacyDriver_; }
     std::optional<std::string> askPassword() override {
-        return transferui::AskUploadPassword(transfer::CurrentTransferState().transferWindow.load());
+        return transferdialogs::AskUploadPassword(transfer::CurrentTransferState().transferWindow.load());
     }
     int ask(const std::string& text, UINT type) override {
         return Ask(transfer::CurrentTransferState().transferWindow.load(), text.c_str(), type);
@@ -447,7 +447,7 @@ void TakePanelModelOfPanel(HGLOBAL project, const transfer::SystemIdentification
 BOOL EthernetBoardReady(const sPROJECT& project, WORD protocol) {
     if (g_pControllerMgr == nullptr || !g_pControllerMgr->UsesEthernet(protocol)) return TRUE;
     if (ProjectByte(project, projectrecord::kTcpIpOn) != 0) return TRUE;
-    Ask(AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->m_hWnd : nullptr, transferui::kEthernetBoardMissing,
+    Ask(AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->m_hWnd : nullptr, transferdialogs::kEthernetBoardMissing,
         MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
@@ -472,8 +472,8 @@ bool HasUserMemoryCard() {
 
 // The options' modem strings with their "^c" codes turned into control
 // characters.
-transferui::ModemOptions EditorModemOptions() {
-    transferui::ModemOptions modem;
+transferdialogs::ModemOptions EditorModemOptions() {
+    transferdialogs::ModemOptions modem;
     if (g_pOptionsMgr == nullptr) return modem;
     const auto expand = [](const CString& text) {
         return std::string(COptionsMgr::ExpandControlCodes(text).GetString());
@@ -509,9 +509,9 @@ struct PassThroughTexts {
     std::size_t request;
     std::size_t response;
 };
-constexpr PassThroughTexts kConfigTexts{transferui::kGoToConfigMode, 8, 7};
-constexpr PassThroughTexts kStartTexts{transferui::kStartPassThrough, 4, 3};
-constexpr PassThroughTexts kStopTexts{transferui::kStopPassThrough, 6, 5};
+constexpr PassThroughTexts kConfigTexts{transferdialogs::kGoToConfigMode, 8, 7};
+constexpr PassThroughTexts kStartTexts{transferdialogs::kStartPassThrough, 4, 3};
+constexpr PassThroughTexts kStopTexts{transferdialogs::kStopPassThrough, 6, 5};
 
 std::string ChunkText(const sPASSTHROUGH& record, std::size_t index) {
     const char* text = record.texts[index];
@@ -524,13 +524,13 @@ void RunPassThroughCommand(const PassThroughTexts& texts) {
     const sPASSTHROUGH& record = *chunk->GetRecord();
     const std::string command = ChunkText(record, texts.request);
     if (command.empty()) return;
-    transferui::PassThroughLine line;
+    transferdialogs::PassThroughLine line;
     line.commPort = g_pOptionsMgr != nullptr ? static_cast<int>(g_pOptionsMgr->nCommPort) : 0;
     line.baudRate = record.baudRate;
     line.parity = record.parity;
     line.dataBits = record.dataBits;
     line.stopBits = record.stopBits;
-    transferui::CRPTDlg dialog(texts.caption, command, ChunkText(record, texts.response), line, MainWindow());
+    transferdialogs::CRPTDlg dialog(texts.caption, command, ChunkText(record, texts.response), line, MainWindow());
     dialog.DoModal();
 }
 
@@ -594,18 +594,18 @@ transfer::LinkOptions EditorTransferLinkOptions() { return EditorLinkOptions(); 
 transfer::DownloadOptions EditorTransferDownloadOptions() { return EditorDownloadOptions(); }
 
 CTransferMgr::~CTransferMgr() {
-    if (g_pOptionsMgr != nullptr) transferui::SetModemOptions(EditorModemOptions());
-    transferui::HangUpModemOnExit();
+    if (g_pOptionsMgr != nullptr) transferdialogs::SetModemOptions(EditorModemOptions());
+    transferdialogs::HangUpModemOnExit();
 }
 
-transferui::FirmwareCheckSetup EditorFirmwareSetup(const sPROJECT* project);
+transferdialogs::FirmwareCheckSetup EditorFirmwareSetup(const sPROJECT* project);
 
 BOOL CTransferMgr::ProbeLink(int mode) {
-    transferui::LinkProbe probe;
+    transferdialogs::LinkProbe probe;
     probe.link = EditorLinkOptions();
     probe.settingsByte = &SettingsByteAt;
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    const transferui::ShownProbeResult result = transferui::ProbePanelLinkShowingProgress(probe, mode, MainWindow());
+    const transferdialogs::ShownProbeResult result = transferdialogs::ProbePanelLinkShowingProgress(probe, mode, MainWindow());
     for (const std::string& message : result.messages) Ask(MainWindow(), message.c_str(), MB_OK | MB_ICONEXCLAMATION);
     SetCursor(previous);
     return result.passed ? TRUE : FALSE;
@@ -613,11 +613,11 @@ BOOL CTransferMgr::ProbeLink(int mode) {
 
 void CTransferMgr::OnDownload() {
     if (g_pOptionsMgr != nullptr && g_pOptionsMgr->bDisableUpload &&
-        Ask(MainWindow(), transferui::kUploadDisabledQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        Ask(MainWindow(), transferdialogs::kUploadDisabledQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
     CPavimoDoc* doc = PavGetCurrentDoc();
     if (doc == nullptr || doc->GetProject() == nullptr || doc->GetChunks() == nullptr) return;
-    if (!ProbeLink(transferui::kModeDownload)) return;
+    if (!ProbeLink(transferdialogs::kModeDownload)) return;
     const sPROJECT& project = *doc->GetProject();
     if (!EthernetBoardReady(project, ProjectWord(project, projectrecord::kProtocolNumber))) return;
     const CSecProtocolData& second = doc->GetChunks()->secondProtocol;
@@ -638,9 +638,9 @@ void CTransferMgr::OnDownload() {
         auto source = std::make_shared<DocumentDownloadSource>(*doc, legacy);
         source->setSecondProtocol(model::PanelHasDoubleProtocol() && second.IsInUse(), second.controllerType);
         transfer::SetDownloadSource(source);
-        transferui::SetFirmwareCheckSetup(EditorFirmwareSetup(doc->GetProject()));
-        transferui::SetTransferWorker(transferui::kModeDownload, &transfer::DownloadThreadProc);
-        transferui::CTransDlg dialog(transferui::kModeDownload, MainWindow());
+        transferdialogs::SetFirmwareCheckSetup(EditorFirmwareSetup(doc->GetProject()));
+        transferdialogs::SetTransferWorker(transferdialogs::kModeDownload, &transfer::DownloadThreadProc);
+        transferdialogs::CTransDlg dialog(transferdialogs::kModeDownload, MainWindow());
         dialog.DoModal();
         transfer::SetDownloadSource(nullptr);
     }
@@ -653,16 +653,16 @@ void CTransferMgr::OnDownload() {
 // What the firmware check and the download's firmware step read: the
 // program folder's firmware folder, the list file in the user's data folder,
 // the kinds the card must hold and the panel model's firmware lists.
-transferui::FirmwareCheckSetup EditorFirmwareSetup(const sPROJECT* project) {
+transferdialogs::FirmwareCheckSetup EditorFirmwareSetup(const sPROJECT* project) {
     CString ini;
     if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
     const std::string iniFile = ini.GetString();
-    transferui::FirmwareCheckSetup setup;
+    transferdialogs::FirmwareCheckSetup setup;
     if (project != nullptr) setup.projectPanelFlags = ProjectByte(*project, projectrecord::kDisplayOptions);
     // The program folder is the one the main INI file lies in.
     setup.firmwareFolder =
-        transferui::RescueFirmwareFolder(std::filesystem::path(iniFile).parent_path().string(), iniFile);
-    setup.listFile = transferui::FirmwareListFilePath(iniFile);
+        transferdialogs::RescueFirmwareFolder(std::filesystem::path(iniFile).parent_path().string(), iniFile);
+    setup.listFile = transferdialogs::FirmwareListFilePath(iniFile);
     setup.requiredKinds = static_cast<WORD>(GetPrivateProfileInt("Pavimo", "FWMustBeOnSSFDC", 0, model::MainIniFileName().c_str()));
     setup.caption = PavGetCaption();
     CPanelMgr* panels = PanelMgr();
@@ -676,11 +676,11 @@ transferui::FirmwareCheckSetup EditorFirmwareSetup(const sPROJECT* project) {
 void CTransferMgr::CheckFirmwareVersions(CPavimoDoc& document) {
     const sPROJECT* project = document.GetProject();
     if (project == nullptr) return;
-    transferui::SetFirmwareCheckSetup(EditorFirmwareSetup(project));
+    transferdialogs::SetFirmwareCheckSetup(EditorFirmwareSetup(project));
     transfer::SetLinkOptions(EditorLinkOptions());
     transfer::SetDownloadOptions(EditorDownloadOptions());
-    transferui::SetTransferWorker(transferui::kModeFirmwareCheck, &transferui::FirmwareCheckThreadProc);
-    transferui::CTransDlg dialog(transferui::kModeFirmwareCheck, MainWindow());
+    transferdialogs::SetTransferWorker(transferdialogs::kModeFirmwareCheck, &transferdialogs::FirmwareCheckThreadProc);
+    transferdialogs::CTransDlg dialog(transferdialogs::kModeFirmwareCheck, MainWindow());
     dialog.DoModal();
 }
 
@@ -692,7 +692,7 @@ CPavimoDoc* NewEmptyDocument() {
 }
 
 void CTransferMgr::OnUpload() {
-    if (!ProbeLink(transferui::kModeUpload)) return;
+    if (!ProbeLink(transferdialogs::kModeUpload)) return;
     CPavimoDoc* doc = PavGetCurrentDoc();
     if (doc == nullptr) doc = NewEmptyDocument();
     if (doc == nullptr) return;
@@ -705,9 +705,9 @@ void CTransferMgr::OnUpload() {
     transfer::SetUploadMemoryOptions(EditorDownloadOptions().memory);
     transfer::SetUploadModifiedRecipes(g_pOptionsMgr != nullptr && g_pOptionsMgr->nRecipeUpload != 0);
     transfer::SetUploadSource(std::make_shared<EditorUploadSource>(legacy != FALSE));
-    transferui::SetTransferWorker(transferui::kModeUpload, &transfer::UploadThreadProc);
+    transferdialogs::SetTransferWorker(transferdialogs::kModeUpload, &transfer::UploadThreadProc);
     {
-        transferui::CTransDlg dialog(transferui::kModeUpload, MainWindow());
+        transferdialogs::CTransDlg dialog(transferdialogs::kModeUpload, MainWindow());
         dialog.DoModal();
     }
     transfer::SetUploadSource(nullptr);
@@ -726,7 +726,7 @@ void CTransferMgr::OnSwitchToConfiguration() {
     const transfer::LinkOptions link = EditorLinkOptions();
     if (link.route == transfer::kRouteSerial) return;
     transfer::SetLinkOptions(link);
-    transferui::CEthCommStatusDlg dialog(MainWindow());
+    transferdialogs::CEthCommStatusDlg dialog(MainWindow());
     dialog.targetMode = 0;
     dialog.DoModal();
 }
@@ -738,7 +738,7 @@ void CTransferMgr::OnSwitchToOperation() {
         return;
     }
     transfer::SetLinkOptions(link);
-    transferui::CEthCommStatusDlg dialog(MainWindow());
+    transferdialogs::CEthCommStatusDlg dialog(MainWindow());
     dialog.targetMode = 1;
     dialog.DoModal();
 }
@@ -746,13 +746,13 @@ void CTransferMgr::OnSwitchToOperation() {
 void CTransferMgr::OnStartPanel() {
     transfer::SetLinkOptions(EditorLinkOptions());
     transfer::SetDownloadOptions(EditorDownloadOptions());
-    transferui::CStartDlg dialog(MainWindow());
+    transferdialogs::CStartDlg dialog(MainWindow());
     dialog.DoModal();
 }
 
 void CTransferMgr::OnPickPanel() {
     if (g_pOptionsMgr == nullptr) return;
-    const auto picked = transferui::PickEthernetPanel(g_pOptionsMgr->GetIPAddressText().GetString());
+    const auto picked = transferdialogs::PickEthernetPanel(g_pOptionsMgr->GetIPAddressText().GetString());
     if (!picked) return;
     // The options keep the first octet in the lowest byte.
     const auto& bytes = *picked;
@@ -761,13 +761,13 @@ void CTransferMgr::OnPickPanel() {
 }
 
 void CTransferMgr::OnEraseProtocols() {
-    RunErase(transferui::kEraseProtocolsQuestion, &EraseProtocols, transferui::kProtocolsErased,
-             transferui::kProtocolsNotErased);
+    RunErase(transferdialogs::kEraseProtocolsQuestion, &EraseProtocols, transferdialogs::kProtocolsErased,
+             transferdialogs::kProtocolsNotErased);
 }
 
 void CTransferMgr::OnEraseNiceFonts() {
-    RunErase(transferui::kEraseFontsQuestion, &transfer::EraseSmoothFontsInPanel, transferui::kFontsErased,
-             transferui::kFontsNotErased);
+    RunErase(transferdialogs::kEraseFontsQuestion, &transfer::EraseSmoothFontsInPanel, transferdialogs::kFontsErased,
+             transferdialogs::kFontsNotErased);
 }
 
 void CTransferMgr::OnFirmwareRescue() {
@@ -782,10 +782,10 @@ void CTransferMgr::OnFirmwareRescue() {
     CString ini;
     if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
     // The program folder is the one the main INI file lies in.
-    const std::string folder = transferui::RescueFirmwareFolder(
+    const std::string folder = transferdialogs::RescueFirmwareFolder(
         std::filesystem::path(ini.GetString()).parent_path().string(), ini.GetString());
     shell::startSideProgram(loader.GetString(),
-                            transferui::RescueLoaderArguments(folder, static_cast<int>(g_pOptionsMgr->nCommPort),
+                            transferdialogs::RescueLoaderArguments(folder, static_cast<int>(g_pOptionsMgr->nCommPort),
                                                               g_pOptionsMgr->nBaudRate));
 }
 
@@ -799,18 +799,18 @@ void CTransferMgr::OnUpdatePassThrough(CCmdUI* ui) {
 }
 
 void CTransferMgr::OnDialModem() {
-    transferui::SetModemOptions(EditorModemOptions());
+    transferdialogs::SetModemOptions(EditorModemOptions());
     CString ini;
     if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
-    transferui::CModemDialDlg dialog(MainWindow(), ini.GetString(), m_strLastDialled.GetString());
+    transferdialogs::CModemDialDlg dialog(MainWindow(), ini.GetString(), m_strLastDialled.GetString());
     dialog.DoModal();
     m_strLastDialled = dialog.lastDialled().c_str();
 }
 
 void CTransferMgr::OnHangUpModem() {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    transferui::SetModemOptions(EditorModemOptions());
-    transferui::HangUpModemWithOptions();
+    transferdialogs::SetModemOptions(EditorModemOptions());
+    transferdialogs::HangUpModemWithOptions();
     SetCursor(previous);
 }
 
@@ -859,7 +859,7 @@ void CTransferMgr::OnDownloadToUsb() {
     CPavimoDoc* doc = PavGetCurrentDoc();
     if (doc == nullptr || doc->GetProject() == nullptr || g_pProjectMgr == nullptr) return;
     CDocumentUsb document(*doc);
-    imagesui::DownloadToUsb(document, g_pProjectMgr->GetFirmwarePath().GetString(), MainWindow(), PavGetCaption());
+    imagesdialogs::DownloadToUsb(document, g_pProjectMgr->GetFirmwarePath().GetString(), MainWindow(), PavGetCaption());
 }
 
 void CTransferMgr::OnUploadFromUsb() {
@@ -873,12 +873,12 @@ void CTransferMgr::OnUploadFromUsb() {
         if (doc == nullptr) return;
     }
     CDocumentUsb document(*doc);
-    imagesui::UploadFromUsb(document, MainWindow());
+    imagesdialogs::UploadFromUsb(document, MainWindow());
 }
 
 void CTransferMgr::OnDownloadToCard() {
     if (g_pOptionsMgr != nullptr && g_pOptionsMgr->bDisableUpload &&
-        Ask(MainWindow(), transferui::kUploadDisabledQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        Ask(MainWindow(), transferdialogs::kUploadDisabledQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
     CPavimoDoc* doc = PavGetCurrentDoc();
     CPanelMgr* panels = PanelMgr();

@@ -11,9 +11,9 @@
 
 #include "images/FirmwareFiles.h"
 #include "afxui/CFileDialog.h"
-#include "imagesui/ProjectFileDialogs.h"
-#include "imagesui/RomOptionsDialogs.h"
-#include "imagesui/UsbDialogs.h"
+#include "imagesdialogs/ProjectFileDialogs.h"
+#include "imagesdialogs/RomOptionsDialogs.h"
+#include "imagesdialogs/UsbDialogs.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/dialog.h"
@@ -38,12 +38,12 @@ protected:
     void write(const char* name, const std::string& text) { std::ofstream(folder.path() / name) << text; }
 
     testsupport::TempFolder folder;
-    imagesui::RomOptionsFiles files;
+    imagesdialogs::RomOptionsFiles files;
 };
 
 TEST_F(RomOptionsDialogTest, TheFlashFileOptionsNeedAUsableFlashTypeOnlyForBoth) {
     sROMOPTIONS options{0, ROM_PROJECT_ONLY, 0};
-    imagesui::CRomOptionsDialog dialog(files);
+    imagesdialogs::CRomOptionsDialog dialog(files);
     dialog.SetOptions(&options);
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         EXPECT_EQ(pilot.caption(), "Flash File Options");
@@ -71,7 +71,7 @@ TEST_F(RomOptionsDialogTest, TheFlashFileOptionsNeedAUsableFlashTypeOnlyForBoth)
 
 TEST_F(RomOptionsDialogTest, RomSelectionStoresTheChoicesAndCancelClearsThem) {
     sROMOPTIONS options{77, ROM_PROJECT_ONLY, 0};
-    imagesui::RomSelectionRequest request{&options, files};
+    imagesdialogs::RomSelectionRequest request{&options, files};
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         EXPECT_TRUE(pilot.isChecked(kBoth));
         pilot.choose(kFlashTypes, 1);
@@ -79,30 +79,30 @@ TEST_F(RomOptionsDialogTest, RomSelectionStoresTheChoicesAndCancelClearsThem) {
         EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), Picture("Images-ROM_SELECTION.png")));
         pilot.press(IDOK);
     });
-    EXPECT_EQ(imagesui::ShowRomSelectionDialog(nullptr, nullptr, request), IDOK);
+    EXPECT_EQ(imagesdialogs::ShowRomSelectionDialog(nullptr, nullptr, request), IDOK);
     EXPECT_EQ(options.romSize, 524288u) << "a name without a blank";
     EXPECT_EQ(options.contents, ROM_PROTOCOL_ONLY);
     EXPECT_EQ(options.firmwareVersion, 0x05050000u);
 
     win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
-    EXPECT_EQ(imagesui::ShowRomSelectionDialog(nullptr, nullptr, request), 0);
+    EXPECT_EQ(imagesdialogs::ShowRomSelectionDialog(nullptr, nullptr, request), 0);
     EXPECT_EQ(options.romSize, 0u);
     EXPECT_EQ(options.contents, 0u);
 }
 
 TEST(RomFileFilterTest, EachTypeHasItsFilter) {
     std::string filter;
-    EXPECT_EQ(imagesui::LoadFileFilter(2, 0, filter), std::strlen("EPROM file\t*.rom\t"));
+    EXPECT_EQ(imagesdialogs::LoadFileFilter(2, 0, filter), std::strlen("EPROM file\t*.rom\t"));
     EXPECT_EQ(filter, std::string("EPROM file\0*.rom\0", 17));
-    imagesui::LoadFileFilter(3, 1, filter);
+    imagesdialogs::LoadFileFilter(3, 1, filter);
     EXPECT_EQ(filter, std::string("Network file (*.net)\0*.net\0", 27));
-    imagesui::LoadFileFilter(6, 0, filter);
+    imagesdialogs::LoadFileFilter(6, 0, filter);
     EXPECT_EQ(filter.substr(0, 16), "Icon file(*.ico)");
 }
 
 TEST(UsbDriveDialogTest, TheMountedRemovableVolumesAreOffered) {
     setenv("PAVIMO_REMOVABLE_VOLUMES", "/media/stick1:/media/stick2/", 1);
-    imagesui::CSelectUSBDriveDlg dialog(10461);
+    imagesdialogs::CSelectUSBDriveDlg dialog(10461);
     win32::scriptNextDialog([](win32::DialogPilot& pilot) {
         EXPECT_EQ(pilot.caption(), "Download USB Files");
         EXPECT_EQ(pilot.items(kDrives), (std::vector<std::string>{"/media/stick1/", "/media/stick2/"}));
@@ -113,7 +113,7 @@ TEST(UsbDriveDialogTest, TheMountedRemovableVolumesAreOffered) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetDrive(), "/media/stick2/");
-    EXPECT_EQ(imagesui::UsbFolderOf(dialog.GetDrive()), "/media/stick2/Mirak");
+    EXPECT_EQ(imagesdialogs::UsbFolderOf(dialog.GetDrive()), "/media/stick2/Mirak");
     unsetenv("PAVIMO_REMOVABLE_VOLUMES");
 }
 
@@ -142,7 +142,7 @@ TEST_F(UpdateFirmwareDialogTest, AType72BootAdmitsOnlyTheType70FilesOfItsCode) {
     writeCodeFile(firmware() / "Firm70-0590-CD.bin", "FW70", "CD", "V5.90.00");
     writeCodeFile(firmware() / "Firm70-0600-AB.BIN", "FW70", "AB", "V6.00.00");  // upper-case extension
     writeCodeFile(firmware() / "Mips72-0100-CD.bin", "MC72", "CD", "V1.00");
-    imagesui::CUpdateFwDlg dialog((folder.path() / "stick").string(), firmware().string(), 72);
+    imagesdialogs::CUpdateFwDlg dialog((folder.path() / "stick").string(), firmware().string(), 72);
     win32::scriptNextDialog([](win32::DialogPilot& pilot) {
         EXPECT_EQ(pilot.caption(), "Update Firmware to USB");
         EXPECT_EQ(pilot.items(kBootList), (std::vector<std::string>{"<Do not update>", "72/1000-B-1"}));
@@ -171,7 +171,7 @@ TEST_F(UpdateFirmwareDialogTest, Type70OffersItsOwnFilesAndAMissingFolderOnlyDoN
     writeCodeFile(firmware() / "Firm70-0580-CD.bin", "FW70", "CD", "V5.80");
     writeCodeFile(firmware() / "Firm71-0580-AB.bin", "FW71", "AB", "V5.80");
     {
-        imagesui::CUpdateFwDlg dialog("", firmware().string(), 70);
+        imagesdialogs::CUpdateFwDlg dialog("", firmware().string(), 70);
         win32::scriptNextDialog([](win32::DialogPilot& pilot) {
             EXPECT_EQ(pilot.items(kFirmList).size(), 2u);
             // Changing the firmware list to a file of another code than the
@@ -186,7 +186,7 @@ TEST_F(UpdateFirmwareDialogTest, Type70OffersItsOwnFilesAndAMissingFolderOnlyDoN
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     }
     win32::MessageBoxSink boxes;
-    imagesui::CUpdateFwDlg dialog("", (folder.path() / "none").string(), 70);
+    imagesdialogs::CUpdateFwDlg dialog("", (folder.path() / "none").string(), 70);
     win32::scriptNextDialog([](win32::DialogPilot& pilot) {
         for (int list : {kBootList, kFirmList, kMipsList}) EXPECT_EQ(pilot.items(list), std::vector<std::string>{"<Do not update>"});
         pilot.press(IDOK);
@@ -221,16 +221,16 @@ TEST(ProjectFileDialogTest, TheChosenFileIsLoadedAsItsType) {
         return IDOK;
     });
     RecordingLoader loader;
-    EXPECT_FALSE(imagesui::OpenProjectFileDialog(loader, nullptr, 3, nullptr));
+    EXPECT_FALSE(imagesdialogs::OpenProjectFileDialog(loader, nullptr, 3, nullptr));
     answer = (folder.path() / "Net.net").string();
-    EXPECT_TRUE(imagesui::OpenProjectFileDialog(loader, nullptr, 3, nullptr));
+    EXPECT_TRUE(imagesdialogs::OpenProjectFileDialog(loader, nullptr, 3, nullptr));
     char element[MAX_PATH] = "";
     answer = (folder.path() / "Tags.UTG").string();
     std::filesystem::rename(folder.path() / "Tags.utg", answer);
-    EXPECT_TRUE(imagesui::OpenProjectFileDialog(loader, nullptr, 6, element));
+    EXPECT_TRUE(imagesdialogs::OpenProjectFileDialog(loader, nullptr, 6, element));
     EXPECT_EQ(std::string(element), answer);
     answer = (folder.path() / "Icon.ico").string();
-    EXPECT_TRUE(imagesui::OpenProjectFileDialog(loader, nullptr, 6, element));
+    EXPECT_TRUE(imagesdialogs::OpenProjectFileDialog(loader, nullptr, 6, element));
     AfxSetFileDialogPresenter(previous);
     EXPECT_EQ(extensions, (std::vector<std::string>{"net", "net", "utg", "utg"}));
     ASSERT_EQ(loader.loaded.size(), 3u);

@@ -14,7 +14,7 @@
 #include <iterator>
 #include <string>
 
-#include "imagesui/UsbCommands.h"
+#include "imagesdialogs/UsbCommands.h"
 #include "testsupport/TempFolder.h"
 #include "win32ui/testing.h"
 
@@ -59,7 +59,7 @@ void writeCodeFile(const fs::path& path, const std::string& name) {
 }
 
 // The document writes what the image builder would and reads a folder back.
-struct FakeUsbDocument : imagesui::UsbDocument {
+struct FakeUsbDocument : imagesdialogs::UsbDocument {
     bool WriteUsbFiles(const std::string& folder) override {
         written = folder;
         for (const char* name : {"project.rom", "project.app", "project.xrm"})
@@ -116,7 +116,7 @@ TEST_F(UsbCommandsTest, ADownloadWritesTheProjectAndTheChosenCodeFilesOntoTheSti
         EXPECT_EQ(pilot.selection(kFirmList), 1);
         pilot.press(IDOK);
     });
-    imagesui::DownloadToUsb(document, firmware().string(), nullptr, "Pavimo");
+    imagesdialogs::DownloadToUsb(document, firmware().string(), nullptr, "Pavimo");
     EXPECT_TRUE(boxes.shown().empty()) << "no Mirak folder yet: no question";
     EXPECT_EQ(document.written, (mount / "Mirak" / "").string());
     EXPECT_EQ(readAll(mount / "Mirak" / "FIRM.BIN"), readAll(firmware() / "Firm70-0580-AB.bin"));
@@ -135,7 +135,7 @@ TEST_F(UsbCommandsTest, AnExistingFolderIsAskedForAndNoChangesNothing) {
     std::ofstream(mount / "Mirak" / "old.rom") << "old";
     win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
     boxes.queueAnswer(IDNO);
-    imagesui::DownloadToUsb(document, firmware().string(), nullptr, "Pavimo");
+    imagesdialogs::DownloadToUsb(document, firmware().string(), nullptr, "Pavimo");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Project files in this drive will be deleted. Do you wish to Continue?");
     EXPECT_TRUE(document.written.empty());
@@ -145,7 +145,7 @@ TEST_F(UsbCommandsTest, AnExistingFolderIsAskedForAndNoChangesNothing) {
     document.firstType = 56;
     win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
     boxes.queueAnswer(IDYES);
-    imagesui::DownloadToUsb(document, firmware().string(), nullptr, "Pavimo");
+    imagesdialogs::DownloadToUsb(document, firmware().string(), nullptr, "Pavimo");
     EXPECT_FALSE(fs::exists(mount / "Mirak" / "old.rom"));
     EXPECT_TRUE(fs::exists(mount / "Mirak" / "project.rom"));
     EXPECT_EQ(win32::pendingDialogScripts(), 0u);
@@ -157,10 +157,10 @@ TEST_F(UsbCommandsTest, AnExistingFolderIsAskedForAndNoChangesNothing) {
         EXPECT_EQ(pilot.items(kDrives).size(), 1u);
         pilot.press(IDOK);
     });
-    EXPECT_TRUE(imagesui::UploadFromUsb(document, nullptr));
+    EXPECT_TRUE(imagesdialogs::UploadFromUsb(document, nullptr));
     EXPECT_EQ(document.read, (mount / "Mirak").string());
     win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
-    EXPECT_FALSE(imagesui::UploadFromUsb(document, nullptr));
+    EXPECT_FALSE(imagesdialogs::UploadFromUsb(document, nullptr));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "networkdlg/NetCfgDlg.h"
+#include "networkdialogs/NetCfgDlg.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "confignetwork/NetworkFile.h"
 #include "confignetwork/NetworkNodes.h"
 #include "confignetwork/XmlExport.h"
-#include "networkdlg/resource.h"
+#include "networkdialogs/resource.h"
 #include "win32/module.h"
 #include "win32ui/commctrl.h"
 

@@ -1,8 +1,8 @@
-#include "networkdlg/NetSelectWizard.h"
+#include "networkdialogs/NetSelectWizard.h"
 
 #include "NetworkFolder.h"
 #include "confignetwork/NetworkNodes.h"
-#include "networkdlg/resource.h"
+#include "networkdialogs/resource.h"
 #include "win32ui/commctrl.h"
 
 using namespace network;

@@ -1,7 +1,7 @@
-#include "networkdlg/NetworkSetup.h"
+#include "networkdialogs/NetworkSetup.h"
 
 #include "confignetwork/NetworkNodes.h"
-#include "networkdlg/NetSelectWizard.h"
+#include "networkdialogs/NetSelectWizard.h"
 
 using namespace network;
 

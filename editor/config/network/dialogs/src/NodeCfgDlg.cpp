@@ -1,10 +1,10 @@
-#include "networkdlg/NodeCfgDlg.h"
+#include "networkdialogs/NodeCfgDlg.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "confignetwork/NetworkNodes.h"
-#include "networkdlg/resource.h"
+#include "networkdialogs/resource.h"
 #include "win32ui/commctrl.h"
 
 using namespace network;

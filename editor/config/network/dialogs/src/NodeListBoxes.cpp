@@ -1,4 +1,4 @@
-#include "networkdlg/NodeListBoxes.h"
+#include "networkdialogs/NodeListBoxes.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "afxui/afxwin.h"
 #include "confignetwork/NetworkNodes.h"
 #include "confignetwork/NodeRows.h"
-#include "networkdlg/resource.h"
+#include "networkdialogs/resource.h"
 #include "win32ui/controls.h"
 
 using namespace network;

@@ -1,6 +1,6 @@
-#include "networkdlg/PlcNodeList.h"
+#include "networkdialogs/PlcNodeList.h"
 
-#include "networkdlg/resource.h"
+#include "networkdialogs/resource.h"
 #include "win32/module.h"
 #include "win32ui/commctrl.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../../tests/NetworkFixture.h"
-#include "networkdlg/NetCfgDlg.h"
+#include "networkdialogs/NetCfgDlg.h"
 #include "win32ui/testing.h"
 
 namespace ids {

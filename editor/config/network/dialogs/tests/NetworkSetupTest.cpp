@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "DialogFixture.h"
-#include "networkdlg/NetworkSetup.h"
+#include "networkdialogs/NetworkSetup.h"
 #include "testsupport/DialogPictures.h"
 
 using namespace network;

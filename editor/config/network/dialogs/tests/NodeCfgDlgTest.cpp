@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "DialogFixture.h"
-#include "networkdlg/NodeCfgDlg.h"
-#include "networkdlg/resource.h"
+#include "networkdialogs/NodeCfgDlg.h"
+#include "networkdialogs/resource.h"
 
 using namespace network;
 

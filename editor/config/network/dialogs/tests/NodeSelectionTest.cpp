@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "DialogFixture.h"
-#include "networkdlg/NodeListBoxes.h"
+#include "networkdialogs/NodeListBoxes.h"
 
 using namespace network;
 

@@ -24,6 +24,7 @@ class ClipboardDataSource;
 }
 class CBitmapDataVector;
 class CBitmapDB;
+struct ObjectKind;
 
 // Object type codes (record byte 0) the base itself tells apart.
 #define OBTYPE_TOUCH_GROUP_RECORD 7
@@ -86,8 +87,12 @@ public:
     const sOBHDR* GetRecord() const { return const_cast<CObDataChunk*>(this)->GetRecord(); }
     virtual UINT GetRecordSize() const = 0;
     virtual BYTE GetKindCode() const = 0;
-    virtual WORD GetDrawClass() const = 0;
-    virtual DWORD GetPlacementFlags() const = 0;
+    // What an object answers whatever its record holds is its kind's row
+    // (model/chunks/ObjectKinds.h): its draw class, placement and overlap
+    // classes, clipboard format, touch order and type name. A class whose
+    // answer depends on its record or the panel overrides the operation.
+    virtual WORD GetDrawClass() const;
+    virtual DWORD GetPlacementFlags() const;
 
     // Placement in pixels.
     virtual void SetPosition(model::Point p);
@@ -138,12 +143,12 @@ public:
     // Lines keep a zero extent when fitted to a new panel.
     virtual bool IsLine() const { return false; }
 
-    virtual DWORD GetOverlapMask() const { return 0; }
+    virtual DWORD GetOverlapMask() const;
     virtual int GetBitmapCount() const { return 0; }
     // Appends the object's bitmaps to the list.
     virtual void CollectBitmaps(CBitmapDataVector& list) {}
     virtual int GetShownPage() const { return -1; }
-    virtual int GetTouchOrder() const { return 10; }
+    virtual int GetTouchOrder() const;
     virtual BOOL IsDataField() const { return FALSE; }
     virtual BOOL TakesExtras() const { return TRUE; }
     virtual int GetShapeCode() const { return 0; }
@@ -209,7 +214,7 @@ public:
     virtual void EditReferencedField() { UpdateEmbeddedFieldRef(); }
     // The name of the clipboard format under which the editor registers the
     // object's archive form.
-    virtual const char* GetClipboardFormatName() const { return "PavTextOb"; }
+    virtual const char* GetClipboardFormatName() const;
     // Adds what the object offers beside its archive form (a picture, a
     // text); the base offers nothing.
     virtual void AddToDataSource(model::ClipboardDataSource& source) const {}
@@ -261,6 +266,10 @@ public:
     static DWORD GetFreeObjectNumber(model::PavimoDocServices* document, DWORD wanted);
     // Grid step of a grid code, in pixels, for the current panel.
     static model::Size GetCharCellSize(int gridCode);
+
+protected:
+    // The row of the object's kind; null for a class without one.
+    const ObjectKind* KindRow() const;
 
 protected:
     // Writes and reads the archive form of the head (after the version word).

@@ -62,9 +62,6 @@ public:
     sOBHDR* GetRecord() override { return &record_.head; }
     UINT GetRecordSize() const override { return SVG_RECORD_SIZE; }
     BYTE GetKindCode() const override { return 33; }
-    WORD GetDrawClass() const override { return 4; }
-    DWORD GetPlacementFlags() const override { return 0x100; }
-    DWORD GetOverlapMask() const override { return 0x629; }
     virtual BOOL IsCharacterMode() const { return FALSE; }
     virtual BYTE GetStyle() const { return RecordByte(SVG_STYLE_OFFSET); }
     // Bit 1: written into the page's SVG file.

@@ -13,9 +13,6 @@
 
 #define ATTRIBUTE_FIELD_KIND 26
 #define ATTRIBUTE_FIELD_SIGNATURE 0x41540046u
-#define ATTRIBUTE_FIELD_SORT_RANK 10
-#define ATTRIBUTE_FIELD_CATEGORY 8
-#define ATTRIBUTE_FIELD_PLACEMENT_CODE 765
 #define ATTRIBUTE_FIELD_BASE_SIZE 174
 // The chunk version of an archived attribute field that carries its state
 // texts after the field's common part; one of the default version ends with
@@ -39,9 +36,6 @@ public:
     }
     BYTE GetKindCode() const override { return ATTRIBUTE_FIELD_KIND; }
     void FitToRect(const model::Rect&) override {}
-    WORD GetDrawClass() const override { return ATTRIBUTE_FIELD_SORT_RANK; }
-    DWORD GetPlacementFlags() const override { return ATTRIBUTE_FIELD_CATEGORY; }
-    DWORD GetOverlapMask() const override { return ATTRIBUTE_FIELD_PLACEMENT_CODE; }
     // Switches off the attributes the panel cannot show.
     BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                            bool showMessage) override;

@@ -12,9 +12,6 @@
 
 #define DYN_GRAPHIC_KIND 25
 #define DYN_GRAPHIC_SIGNATURE 0x445F0046u
-#define DYN_GRAPHIC_SORT_RANK 5
-#define DYN_GRAPHIC_CATEGORY 16
-#define TOUCH_GRAPHIC_SORT_RANK 7
 // The attribute word of an image a graphics field shows.
 #define FIELD_IMAGE_ATTRIBUTE 200
 
@@ -31,12 +28,9 @@ public:
     // Only the header's pixel size: the record keeps its size in cells.
     void SetSize(model::Size s) override;
     void FitToRect(const model::Rect&) override {}
-    WORD GetDrawClass() const override { return DYN_GRAPHIC_SORT_RANK; }
-    DWORD GetPlacementFlags() const override { return DYN_GRAPHIC_CATEGORY; }
     LONG GetColour5() const override;
     void SetColour5(LONG colour, int mode) override;
     void SetRect(const model::Rect& r) override;
-    const char* GetClipboardFormatName() const override { return "PavDynGrphOb"; }
     int GetBitmapCount() const override { return images_ ? static_cast<int>(images_->size()) : 0; }
     // The images of the list; empty entries are left out.
     void CollectBitmaps(CBitmapDataVector& list) override;
@@ -77,7 +71,6 @@ public:
     CTouchGraphicField& operator=(const CTouchGraphicField&) = delete;
 
     void SetDefaults() override;
-    WORD GetDrawClass() const override { return TOUCH_GRAPHIC_SORT_RANK; }
 
     // Links to image lists the field shows but does not own.
     CBitmapDataVector* firstImageLink = nullptr;

@@ -30,9 +30,6 @@ struct _tagDEFIELD;
 class CBitmapDataVector;
 
 #define FIELD_CLASS_SIGNATURE 0x46570043u
-#define FIELD_SORT_RANK 6
-#define FIELD_CATEGORY 4
-#define FIELD_PLACEMENT_CODE 713
 // Edit-buffer cell kind of a cell under a field.
 #define FIELD_CELL_KIND 6
 
@@ -62,10 +59,6 @@ public:
 
     void SetPosition(model::Point p) override;
     void SetSize(model::Size s) override;
-    std::string GetTypeName() const override;
-    WORD GetDrawClass() const override { return FIELD_SORT_RANK; }
-    DWORD GetPlacementFlags() const override { return FIELD_CATEGORY; }
-    DWORD GetOverlapMask() const override { return FIELD_PLACEMENT_CODE; }
     BOOL IsDataField() const override { return TRUE; }
     BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                            bool showMessage) override;
@@ -90,8 +83,6 @@ public:
     virtual void CollectCharacters(model::FontCharTable& table);
     // The font size code (header byte 30) that the rectangle calls for.
     virtual void FitToRect(const model::Rect& r);
-    // The registered clipboard format the object is copied under.
-    virtual const char* GetClipboardFormatName() const { return "PavFieldOb"; }
     // The field's own address dialog with `newObject` at offset 20 of the
     // parameter block; the result of the sheet runner.
     virtual BOOL EditAddress(HWND parent, DWORD newObject);

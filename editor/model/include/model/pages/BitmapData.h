@@ -43,13 +43,9 @@ public:
     sOBHDR* GetRecord() override { return &record_; }
     UINT GetRecordSize() const override { return sizeof(sOBHDR); }
     BYTE GetKindCode() const override { return OBTYPE_BITMAP; }
-    WORD GetDrawClass() const override { return 2; }
-    DWORD GetPlacementFlags() const override { return 0x01; }
-    DWORD GetOverlapMask() const override { return 0x6AF; }
     int GetBitmapCount() const override { return 1; }
     void CollectBitmaps(CBitmapDataVector& list) override;
     bool IntersectsRect(const model::Rect& cells) const override;
-    std::string GetTypeName() const override;
     void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
     // Panels that draw graphics (display flag bit 7) show pictures.
     bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
@@ -61,7 +57,6 @@ public:
     // Scales the picture to the new pixel size (resampled and dithered when
     // the dither attribute is set, else re-rendered in the panel palette).
     void Resize(model::Size size) override;
-    const char* GetClipboardFormatName() const override { return "PavDibOb"; }
     void AddToDataSource(model::ClipboardDataSource& source) const override { RenderClipboard(source); }
     // Offers the picture's bytes as a packed DIB.
     void RenderClipboard(model::ClipboardDataSource& source) const;

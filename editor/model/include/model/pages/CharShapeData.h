@@ -62,16 +62,12 @@ public:
     DWORD GetTypeTag() const override { return model::tags::kCharShape; }
     void SetDefaults() override;
     void PrepareForStore() override;
-    WORD GetDrawClass() const override { return 3; }
-    DWORD GetPlacementFlags() const override { return 0x40; }
-    DWORD GetOverlapMask() const override { return 0x6EF; }
     bool IntersectsRect(const model::Rect& cells) const override;
     BOOL IsCharacterMode() const override { return GetStyle() > 127; }
     // At least twice the grid code each way; a character cell in character
     // mode.
     bool IsSizeValid(const model::Rect& r) const override;
     UINT GetRecordSize() const override { return IsCharacterMode() ? CHARSHAPE_IMAGE_RECORD_SIZE : SVG_RECORD_SIZE; }
-    std::string GetTypeName() const override;
     // The base fitting; then colour1 and colour2 follow a change of palette
     // kind, or take the new panel's defaults when either kind is monochrome.
     BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
@@ -148,9 +144,6 @@ public:
     DWORD GetTypeTag() const override { return model::tags::kColorBox; }
     BYTE GetKindCode() const override { return 28; }
     UINT GetRecordSize() const override { return sizeof(sOBHDR); }
-    WORD GetDrawClass() const override { return 1; }
-    DWORD GetPlacementFlags() const override { return 0x80; }
-    DWORD GetOverlapMask() const override { return 0x6FF; }
 
     int ForegroundIndex() const { return record_.head.colour2; }
     int BackgroundIndex() const { return record_.head.colour1; }

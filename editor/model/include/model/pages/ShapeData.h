@@ -57,9 +57,7 @@ public:
     UINT GetRecordSize() const override;
     WORD GetDrawClass() const override;
     DWORD GetPlacementFlags() const override;
-    DWORD GetOverlapMask() const override { return 0x6EF; }
     virtual DWORD GetCapabilities() const;
-    std::string GetTypeName() const override;
     bool IsLine() const override { return true; }
     bool IsSizeValid(const model::Rect&) const override { return true; }
 
@@ -132,9 +130,7 @@ public:
     UINT GetRecordSize() const override;
     WORD GetDrawClass() const override;
     DWORD GetPlacementFlags() const override;
-    DWORD GetOverlapMask() const override { return 0x6EF; }
     virtual DWORD GetCapabilities() const { return IsCharacterMode() ? 0 : SHAPE_CAP_SVG; }
-    std::string GetTypeName() const override;
     bool IsSizeValid(const model::Rect& r) const override;
     BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                            bool showMessage) override;
@@ -168,7 +164,6 @@ public:
     void SetDefaults() override;
     virtual DWORD GetClassSignature() const { return 0x4F57004Cu; }
     virtual DWORD GetCapabilities() const { return SHAPE_CAP_SVG; }
-    std::string GetTypeName() const override;
     bool IsSizeValid(const model::Rect& r) const override;
     void GetRegion(model::Region& region) const override;
     // Ovals are drawn from the SVG file: pixel panels only.

@@ -26,9 +26,6 @@ public:
     sOBHDR* GetRecord() override { return &record_; }
     UINT GetRecordSize() const override { return sizeof(sOBHDR); }
     BYTE GetKindCode() const override { return 10; }
-    WORD GetDrawClass() const override { return 12; }
-    DWORD GetPlacementFlags() const override { return 0x800; }
-    DWORD GetOverlapMask() const override { return 0x6FF; }
     // The place keeps one character cell: a new size is not taken.
     void SetSize(model::Size) override {}
     // Moving the marker moves the place to the cell that holds the point.

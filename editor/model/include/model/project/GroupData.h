@@ -28,7 +28,6 @@ public:
     BOOL AddToDocument(model::PavimoDocServices* document) override;
     BOOL RemoveFromDocument(model::PavimoDocServices* document) override;
     BYTE GetKindCode() const override { return OBTYPE_GROUP; }
-    WORD GetDrawClass() const override { return 11; }
     void SetRect(const model::Rect& r) override;
 
     // Gives the group and its members the number; false (nothing changed)

@@ -70,15 +70,11 @@ public:
     sOBHDR* GetRecord() override { return &record_.head; }
     UINT GetRecordSize() const override { return VIDEO_RECORD_SIZE; }
     BYTE GetKindCode() const override { return VIDEO_KIND_CODE; }
-    WORD GetDrawClass() const override { return 5; }
     // At least 64 x 64 pixels, however the rectangle is set (the page
     // view places drawn objects exactly).
     void SetRect(const model::Rect& r) override;
     void SetRectExact(const model::Rect& r) override;
     bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
-    DWORD GetPlacementFlags() const override { return 0x400; }
-    DWORD GetOverlapMask() const override { return 705; }
-    const char* GetClipboardFormatName() const override { return "PavTCOb"; }
     void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
 

@@ -70,12 +70,7 @@ public:
     using CObDataChunk::GetRecord;
     UINT GetRecordSize() const override;
     BYTE GetKindCode() const override { return STATIC_TEXT_KIND; }
-    // Sort rank, category and the categories a text may overlap.
-    WORD GetDrawClass() const override { return 9; }
-    DWORD GetPlacementFlags() const override { return 32; }
-    DWORD GetOverlapMask() const override { return 713; }
     int GetColourDepth() const { return 1; }
-    std::string GetTypeName() const override;
     // At least one character cell each way.
     bool IsSizeValid(const model::Rect& r) const override;
     BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,

@@ -19,7 +19,6 @@ public:
 
     sTOUCHREC& GetTouchRecord() override { return record_.touch; }
     const sBITMAPTCREC& GetBitmapRecord() const { return record_; }
-    WORD GetDrawClass() const override { return 2; }
     bool IsSupportedByPanel(model::PavimoDocServices*, const model::PanelDescription&) const override { return false; }
     int GetStateCount() const override { return 0; }
     int GetShownStateCount() const override { return 0; }

@@ -23,7 +23,6 @@ public:
     sTOUCHREC& GetTouchRecord() override { return record_.touch; }
     sILLUMTOUCHREC& GetIllumRecord() { return record_; }
     const sILLUMTOUCHREC& GetIllumRecord() const { return record_; }
-    int GetTouchOrder() const override { return 3; }
     int GetStateCount() const override { return ILLUMTOUCHREC_STATES; }
     // Only the object's own colours count, not the fixed indices the base adds.
     bool UsesColourIndex(int index) const override;

@@ -15,7 +15,6 @@ public:
     sTOUCHREC& GetTouchRecord() override { return record_.touch; }
     sKEYTOUCHREC& GetKeyRecord() { return record_; }
     const sKEYTOUCHREC& GetKeyRecord() const { return record_; }
-    int GetTouchOrder() const override { return 1; }
     int GetStateCount() const override { return KEYTOUCHREC_STATES; }
     WORD GetCode() const { return record_.code; }
     void SetCode(WORD code) { record_.code = code; }

@@ -23,9 +23,6 @@ public:
     sTOUCHREC& GetTouchRecord() override { return record_.touch; }
     sLIGHTTOUCHREC& GetLightRecord() { return record_; }
     const sLIGHTTOUCHREC& GetLightRecord() const { return record_; }
-    int GetTouchOrder() const override { return 8; }
-    WORD GetDrawClass() const override { return 5; }
-    const char* GetClipboardFormatName() const override { return "PavIndLight"; }
     // The record's count, held to the four slots.
     int GetStateCount() const override { return model::ClampStateCount(record_.stateCount); }
     WORD GetStateColour(int state) const;

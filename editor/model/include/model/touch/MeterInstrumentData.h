@@ -32,12 +32,6 @@ public:
     sTOUCHREC& GetTouchRecord() override { return record_.touch; }
     sMETERREC& GetMeterRecord() { return record_; }
     const sMETERREC& GetMeterRecord() const { return record_; }
-    WORD GetDrawClass() const override { return 5; }
-    int GetTouchOrder() const override { return 6; }
-    DWORD GetPlacementFlags() const override { return 1024; }
-    DWORD GetOverlapMask() const override { return 705; }
-    std::string GetTypeName() const override { return model::GetTouchTypeName(model::kTouchMeter); }
-    const char* GetClipboardFormatName() const { return "PavDynOb"; }
     // Meters are bit 4 of the panel's capability flags.
     bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
     bool IsSameAs(const CTouchCellData&) const override { return false; }

@@ -58,8 +58,6 @@ public:
     int GetTouchOrder() const override { return record_.light ? 2 : 1; }
     DWORD GetPlacementFlags() const override { return record_.touch.style == 8 ? 512 : 2; }
     DWORD GetOverlapMask() const override { return record_.touch.style == 8 ? 4095 : 713; }
-    std::string GetTypeName() const override { return model::GetTouchTypeName(model::kTouchGenericButton); }
-    const char* GetClipboardFormatName() const { return "PavTCOb"; }
 
     // The key-macro list of the page that owns the button's macro.
     void SetOwningKeyList(CMacroKeyDataVector* list) { keyList_ = list; }

@@ -31,7 +31,6 @@ public:
     sTOUCHREC& GetTouchRecord() override { return record_.touch; }
     sPUSHTOUCHREC& GetPushRecord() { return record_; }
     const sPUSHTOUCHREC& GetPushRecord() const { return record_; }
-    int GetTouchOrder() const override { return 2; }
     int GetStateCount() const override { return PUSHTOUCHREC_STATES; }
     CRefField& GetReference() { return reference_; }
 

@@ -29,7 +29,6 @@ public:
     sTOUCHREC& GetTouchRecord() override { return record_.touch; }
     sSWITCHTOUCHREC& GetSwitchRecord() { return record_; }
     const sSWITCHTOUCHREC& GetSwitchRecord() const { return record_; }
-    int GetTouchOrder() const override { return 7; }
     // The record's count, held to the four slots.
     int GetStateCount() const override { return model::ClampStateCount(record_.stateCount); }
     int GetShownStateCount() const override { return GetStateCount(); }

@@ -16,8 +16,6 @@ public:
 
     sTOUCHREC& GetTouchRecord() override { return record_.touch; }
     sTEXTBOXREC& GetTextBoxRecord() { return record_; }
-    std::string GetTypeName() const override { return model::GetTouchTypeName(model::kTouchTextBox); }
-    WORD GetDrawClass() const override { return 9; }
     bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
 
     void SetDefaults() override;

@@ -19,8 +19,6 @@ public:
     sTOUCHREC& GetTouchRecord() override { return record_.touch; }
     sTIMEBOXREC& GetTimeBoxRecord() { return record_; }
     const sTIMEBOXREC& GetTimeBoxRecord() const { return record_; }
-    std::string GetTypeName() const override { return model::GetTouchTypeName(model::kTouchTimeBox); }
-    WORD GetDrawClass() const override { return 6; }
     bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
 
     void SetDefaults() override;

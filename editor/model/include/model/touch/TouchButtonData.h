@@ -19,11 +19,6 @@ class PAVIMOMODEL_EXPORT CTouchButtonData : public CTouchCellData {
 public:
     ~CTouchButtonData() override;
 
-    // The drawing-order class by which a text panel orders its touch objects.
-    int GetTouchOrder() const override = 0;
-    // The clipboard format the page view offers for the object.
-    virtual const char* GetClipboardFormatName() const { return "PavTCOb"; }
-    std::string GetTypeName() const override { return model::GetTouchTypeName(KindCode()); }
 
     // Defaults of the common part and the kind's; the per-state arrays keep
     // their contents.

@@ -66,13 +66,10 @@ public:
     // free its record by another kind's layout.
     UINT GetRecordSize() const override { return model::GetTouchRecordSize(KindCode()); }
     BYTE GetKindCode() const override { return KindCode(); }
+    // A touch object is named by its touch kind.
+    std::string GetTypeName() const override { return model::GetTouchTypeName(KindCode()); }
     // Sort rank among objects at one position; drawing-order class 9.
-    WORD GetDrawClass() const override { return 7; }
-    DWORD GetPlacementFlags() const override { return 2; }
-    DWORD GetOverlapMask() const override { return 713; }
     DWORD GetTypeTag() const override { return 0x54630020; }
-    int GetTouchOrder() const override { return 9; }
-    std::string GetTypeName() const override { return model::GetTouchTypeName(12); }
     bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
     void PrepareForStore() override;
     void UpdateRecord() override;

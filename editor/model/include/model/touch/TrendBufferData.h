@@ -52,10 +52,6 @@ public:
     sTRENDBUFREC& GetBufferRecord() { return record_; }
     const sTRENDBUFREC& GetBufferRecord() const { return record_; }
     UINT GetRecordSize() const override { return TRENDBUFREC_SIZE; }
-    WORD GetDrawClass() const override { return 0; }
-    int GetTouchOrder() const override { return 4; }
-    std::string GetTypeName() const override { return model::GetTouchTypeName(model::kTouchTrendBuffer); }
-    const char* GetClipboardFormatName() const { return "PavDynOb"; }
     // Trends are bit 3 of the panel's capability flags.
     bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
     bool IsSameAs(const CTouchCellData&) const override { return false; }

@@ -31,12 +31,6 @@ public:
     sTOUCHREC& GetTouchRecord() override { return record_.touch; }
     sTRENDWNDREC& GetWindowRecord() { return record_; }
     const sTRENDWNDREC& GetWindowRecord() const { return record_; }
-    WORD GetDrawClass() const override { return 5; }
-    int GetTouchOrder() const override { return 5; }
-    DWORD GetPlacementFlags() const override { return 1024; }
-    DWORD GetOverlapMask() const override { return 705; }
-    std::string GetTypeName() const override { return model::GetTouchTypeName(model::kTouchTrendWindow); }
-    const char* GetClipboardFormatName() const { return "PavTrendWndOb"; }
     // Trends are bit 3 of the panel's capability flags.
     bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
     bool IsSameAs(const CTouchCellData&) const override { return false; }

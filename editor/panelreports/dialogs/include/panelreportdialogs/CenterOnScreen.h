@@ -3,7 +3,7 @@
 // to a multiple of 8.
 #pragma once
 
-#include "pavimopanelreports_export.h"
+#include "pavimopanelreportdialogs_export.h"
 #include "win32ui/window.h"
 
-PAVIMOPANELREPORTS_EXPORT void CenterOnScreen(HWND window);
+PAVIMOPANELREPORTDIALOGS_EXPORT void CenterOnScreen(HWND window);

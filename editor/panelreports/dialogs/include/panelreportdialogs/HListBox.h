@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "pavimopanelreports_export.h"
+#include "pavimopanelreportdialogs_export.h"
 #include "afxui/Controls.h"
 
 // Windows' message for the horizontal extent of a list box.
 #define LB_SETHORIZONTALEXTENT 0x0194
 
-class PAVIMOPANELREPORTS_EXPORT CHListBox : public CListBox {
+class PAVIMOPANELREPORTDIALOGS_EXPORT CHListBox : public CListBox {
 public:
     int AddString(const std::string& text);
     int InsertString(int index, const std::string& text);

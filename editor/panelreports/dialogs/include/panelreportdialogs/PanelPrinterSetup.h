@@ -12,7 +12,7 @@
 // with 0 and leaves the record as it was.
 #pragma once
 
-#include "pavimopanelreports_export.h"
+#include "pavimopanelreportdialogs_export.h"
 #include "win32ui/dialog.h"
 
 namespace reports {
@@ -21,8 +21,8 @@ inline constexpr std::size_t kPanelPrinterRecordSize = 96;
 
 // The dialog procedure; message and word parameter count in their low 16
 // bits, as the procedure's callers pass them.
-PAVIMOPANELREPORTS_EXPORT INT_PTR PanelPrinterSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+PAVIMOPANELREPORTDIALOGS_EXPORT INT_PTR PanelPrinterSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The module that holds the dialog's template.
-PAVIMOPANELREPORTS_EXPORT HINSTANCE PanelPrinterSetupModule();
+PAVIMOPANELREPORTDIALOGS_EXPORT HINSTANCE PanelPrinterSetupModule();
 
 }  // namespace reports

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pavimopanelreports_export.h"
+#include "pavimopanelreportdialogs_export.h"
 #include "afxui/CDialog.h"
 #include "panelreports/PanelReports.h"
 
@@ -33,7 +33,7 @@ private:
     bool m_bReadOnly = false;
 };
 
-class PAVIMOPANELREPORTS_EXPORT CPrinterSetupDlg : public CDialog {
+class PAVIMOPANELREPORTDIALOGS_EXPORT CPrinterSetupDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 
 public:

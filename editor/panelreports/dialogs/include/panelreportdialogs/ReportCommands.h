@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pavimopanelreports_export.h"
+#include "pavimopanelreportdialogs_export.h"
 #include "afxui/CWnd.h"
 #include "sPROJECT.h"
 
@@ -33,11 +33,11 @@ public:
 
 // Installs the report image's release into the project image release and
 // the "Not enough memory" message.
-PAVIMOPANELREPORTS_EXPORT void InstallPanelReports();
+PAVIMOPANELREPORTDIALOGS_EXPORT void InstallPanelReports();
 
 // Each result is TRUE when the dialog ended with OK.
-PAVIMOPANELREPORTS_EXPORT BOOL RunPrinterSetup(CWnd* parent, ReportCommandHost& host);
-PAVIMOPANELREPORTS_EXPORT BOOL RunTriggers(CWnd* parent, ReportCommandHost& host);
-PAVIMOPANELREPORTS_EXPORT BOOL RunReports(CWnd* parent, ReportCommandHost& host);
+PAVIMOPANELREPORTDIALOGS_EXPORT BOOL RunPrinterSetup(CWnd* parent, ReportCommandHost& host);
+PAVIMOPANELREPORTDIALOGS_EXPORT BOOL RunTriggers(CWnd* parent, ReportCommandHost& host);
+PAVIMOPANELREPORTDIALOGS_EXPORT BOOL RunReports(CWnd* parent, ReportCommandHost& host);
 
 }  // namespace reports

@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "pavimopanelreports_export.h"
+#include "pavimopanelreportdialogs_export.h"
 #include "afxui/CDialog.h"
 #include "afxui/Controls.h"
 #include "controls/CTextToolBarCtrl.h"
 #include "panelreportdialogs/ReportPages.h"
 
-class PAVIMOPANELREPORTS_EXPORT CReportTreeDlg : public CDialog {
+class PAVIMOPANELREPORTDIALOGS_EXPORT CReportTreeDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 
 public:

@@ -4,12 +4,12 @@
 // report image after OK.
 #pragma once
 
-#include "pavimopanelreports_export.h"
+#include "pavimopanelreportdialogs_export.h"
 #include "afxui/CDialog.h"
 #include "panelreports/PanelReports.h"
 #include "panelreports/TriggerTime.h"
 
-class PAVIMOPANELREPORTS_EXPORT CReportTriggersDlg : public CDialog {
+class PAVIMOPANELREPORTDIALOGS_EXPORT CReportTriggersDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 
 public:

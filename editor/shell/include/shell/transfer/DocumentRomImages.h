@@ -8,7 +8,7 @@
 
 #include "pavimoshell_export.h"
 #include "images/RomImageBuilder.h"
-#include "imagesui/UsbCommands.h"
+#include "imagesdialogs/UsbCommands.h"
 #include "win32/process.h"
 
 class CPavimoDoc;
@@ -56,7 +56,7 @@ private:
 BOOL WriteUsbImageOfDocument(CPavimoDoc& document, const std::string& folder);
 
 // The USB commands' operations on the current document.
-class CDocumentUsb : public imagesui::UsbDocument {
+class CDocumentUsb : public imagesdialogs::UsbDocument {
 public:
     explicit CDocumentUsb(CPavimoDoc& document) : m_document(document) {}
     bool WriteUsbFiles(const std::string& folder) override;

@@ -1,5 +1,6 @@
-// The kinds of page objects: the insertion tool of each, its data chunk
-// class and the class of its editor object, in the order lookups walk them.
+// The kinds of page objects the editor makes objects of: the rows of the
+// model's kind table (model/chunks/ObjectKinds.h) that name an editor class,
+// in the order lookups walk them.
 #pragma once
 
 #include <functional>
@@ -8,12 +9,7 @@
 
 #include "pavimoobjectcore_export.h"
 #include "kernel/objects/PavOb.h"
-
-struct ObjectKind {
-    UINT tool;
-    const char* chunkClass;
-    const char* editorClass;
-};
+#include "model/chunks/ObjectKinds.h"
 
 // Tools named by the view itself.
 inline constexpr UINT TOOL_SELECTION_CURSOR = 33024;
