@@ -214,7 +214,11 @@ void CProject::AddMacrosReferencesToList(CMacroPosDescArray& refs) {
     for (int pass = 0; pass < 2; ++pass) {
         // Special pages are numbered 1 to 9 whatever the number of ordinary pages.
         const int last = pass == 0 ? GetNumOfPages() : kSpecialPageCount;
-        for (int page = 1; page <= last; ++page) {
+        // Only the numbers that the macro table holds can be selected: going by
+        // them, not by every page number up to the stated count, keeps the walk
+        // to what the file holds, in the same page order.
+        for (const int page : macroPageNumbers(pass)) {
+            if (page < 1 || page > last) continue;
             if (!SelectPage(page, pass)) continue;
             const CString position = pass == 0 ? decimal(XREF_KEY_MACROS) : GetSpecialPageName(page);
             for (int key = 0; key < GetNumOfKeysOnPage(); ++key) {

@@ -129,6 +129,14 @@ namespace {
 
 BlockView macroTable(const rpproject::ImageView& image) { return image.follow(kMacroPages); }
 
+// The entries of the macro page table that the file holds: the count it
+// states, cut where the table's block ends.
+std::size_t macroPageEntries(const rpproject::ImageView& image) {
+    const BlockView table = macroTable(image);
+    const std::size_t held = table.size() > 2 ? (table.size() - 2) / 4 : 0;
+    return std::min<std::size_t>(image.word(kMacroPageCount), held);
+}
+
 // Entry i of the macro page table; empty outside the count or the block.
 BlockView macroPage(const rpproject::ImageView& image, std::size_t i) {
     if (i >= image.word(kMacroPageCount)) return {};
@@ -147,7 +155,7 @@ bool CProject::IsMacrosDefined() const {
 int CProject::GetNumberOfPages(int type) const {
     if (!loaded_ || (type != 0 && type != 1)) return 0;
     int count = 0;
-    for (std::size_t i = 0; i < image_.word(kMacroPageCount); ++i) {
+    for (std::size_t i = 0; i < macroPageEntries(image_); ++i) {
         const BlockView entry = macroPage(image_, i);
         if (entry.empty()) continue;
         const bool special = (entry.word(0) & 0x8000) != 0;
@@ -158,7 +166,7 @@ int CProject::GetNumberOfPages(int type) const {
 
 bool CProject::SelectPage(int page, int type) {
     if (!loaded_) return false;
-    for (std::size_t i = 0; i < image_.word(kMacroPageCount); ++i) {
+    for (std::size_t i = 0; i < macroPageEntries(image_); ++i) {
         const BlockView entry = macroPage(image_, i);
         if (entry.empty()) continue;
         const WORD id = entry.word(0);
@@ -171,6 +179,21 @@ bool CProject::SelectPage(int page, int type) {
         }
     }
     return false;
+}
+
+std::vector<int> CProject::macroPageNumbers(int type) const {
+    std::vector<int> numbers;
+    if (!loaded_) return numbers;
+    for (std::size_t i = 0; i < macroPageEntries(image_); ++i) {
+        const BlockView entry = macroPage(image_, i);
+        if (entry.empty()) continue;
+        const WORD id = entry.word(0);
+        const bool special = (id & 0x8000) != 0;
+        if ((type == 1) == special) numbers.push_back(id & 0x7FFF);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 int CProject::GetNumOfKeysOnPage() const { return selectedMacroPage_.empty() ? 0 : selectedMacroPage_.word(2); }

@@ -153,7 +153,18 @@ protected:
     }
 
     // A key on page `pageId` (bit 15: a special page) whose pressed action writes to a variable.
-    void keyMacro(BYTE b, WORD pageId = 1) {
+    void keyMacro(BYTE b, WORD pageId = 1) { macroTable({macroPage(b, pageId)}); }
+
+    // The macro page table with the given entries, in that order.
+    void macroTable(const std::vector<VADDR>& entries) {
+        const VADDR table = image_.block(2 + 4 * entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) put<DWORD>(image_.bytes(table), 2 + 4 * i, entries[i]);
+        image_.setWord(kKeyMacroCount, static_cast<WORD>(entries.size()));
+        image_.setDword(kKeyMacros, table);
+    }
+
+    // A macro page entry of one key, as keyMacro describes it.
+    VADDR macroPage(BYTE b, WORD pageId) {
         std::vector<BYTE> action(8, 0);
         put<WORD>(action.data(), 2, 2);
         put<WORD>(action.data(), 6, 1);
@@ -173,10 +184,7 @@ protected:
         put<WORD>(image_.bytes(entry), 0, pageId);
         put<WORD>(image_.bytes(entry), 2, 1);
         put<DWORD>(image_.bytes(entry), 6, keys);
-        const VADDR table = image_.block(6);
-        put<DWORD>(image_.bytes(table), 2, entry);
-        image_.setWord(kKeyMacroCount, 1);
-        image_.setDword(kKeyMacros, table);
+        return entry;
     }
 
     void attach() { project_.setProjectHandle(image_.get()); }
@@ -272,6 +280,27 @@ TEST_F(CrossReferences, KeyMacroOfASpecialPage) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_STREQ(lines[0].first, variable(0x09));
     EXPECT_STREQ(lines[0].second, "Page: Direct access page");
+}
+
+// The counts of pages and macro pages are taken from the file; the walk goes
+// by the entries the table holds, in page order, the first entry of a page
+// number winning, and ends at once when both counts are far beyond the file.
+TEST_F(CrossReferences, KeyMacrosGoByTheEntriesTheTableHolds) {
+    pages({{}});
+    macroTable({macroPage(0x03, 3), macroPage(0x01, 1), macroPage(0x0A, 1), macroPage(0x09, 0x8005)});
+    image_.setWord(kPageCount, 0xFFFF);
+    image_.setWord(kKeyMacroCount, 0xFFFF);
+    attach();
+    project_.AddMacrosReferencesToList(refs_);
+    const auto lines = compact();
+    const std::pair<CString, CString> expected[] = {{variable(0x01), "Global: Key macros"},
+                                                    {variable(0x03), "Global: Key macros"},
+                                                    {variable(0x09), "Page: Direct access page"}};
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_STREQ(lines[i].first, expected[i].first) << i;
+        EXPECT_STREQ(lines[i].second, expected[i].second) << i;
+    }
 }
 
 TEST_F(CrossReferences, NothingWithoutAProject) {

@@ -670,6 +670,9 @@ public:
     std::size_t touchCursor = 0;
 
 private:
+    // The numbers of the macro pages of one type (0 ordinary, 1 special) that
+    // the table holds, ascending, each once.
+    std::vector<int> macroPageNumbers(int type) const;
     rpproject::BlockView touchBlock() const;
     rpproject::BlockView touchPageEntry(int page, bool trendBuffers) const;
     std::unique_ptr<CTouchDesc> pageObjectOf(const rpproject::BlockView& record);
