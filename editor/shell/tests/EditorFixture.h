@@ -17,6 +17,7 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/document/PavimoDoc.h"
+#include "shell/document/ShellCommands.h"
 #include "win32/path.h"
 #include "win32ui/testing.h"
 
@@ -151,6 +152,26 @@ protected:
         doc->OnCloseDocument();
         app->OpenDocumentFile(path.c_str());
         return app->GetCurrentDoc();
+    }
+
+    // Panel Setup, the model chosen on its model page; the questions about
+    // fewer columns or lines answered yes.
+    void choosePanelModel(const std::string& name) {
+        constexpr int kModelCombo = 1152;
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            win32::DialogPilot::settle();
+            for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (GetDlgItem(child, kModelCombo) == nullptr) continue;
+                win32::DialogPilot page(child);
+                if (page.chooseText(kModelCombo, name)) break;
+            }
+            sheet.press(IDOK);
+        });
+        boxes.queueAnswer(IDYES);
+        boxes.queueAnswer(IDYES);
+        app->m_pMainWnd->SendMessage(WM_COMMAND, ID_PANEL_SETUP);
+        win32::clearDialogScripts();
+        boxes.clear();
     }
 
     BOOL start(std::vector<const char*> arguments = {}) {

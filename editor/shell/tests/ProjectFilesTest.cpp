@@ -466,25 +466,6 @@ protected:
         ASSERT_TRUE(start());
     }
 
-    // Panel Setup, the model chosen on its model page; the questions about
-    // fewer columns or lines answered yes.
-    void choosePanelModel(const std::string& name) {
-        constexpr int kModelCombo = 1152;
-        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
-            win32::DialogPilot::settle();
-            for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-                if (GetDlgItem(child, kModelCombo) == nullptr) continue;
-                win32::DialogPilot page(child);
-                if (page.chooseText(kModelCombo, name)) break;
-            }
-            sheet.press(IDOK);
-        });
-        boxes.queueAnswer(IDYES);
-        boxes.queueAnswer(IDYES);
-        app->m_pMainWnd->SendMessage(WM_COMMAND, ID_PANEL_SETUP);
-        win32::clearDialogScripts();
-        boxes.clear();
-    }
     void saveNewProject(const std::string& name, const shelltest::ShippedModel& model) {
         CPavimoDoc* doc = newProject(name);
         ASSERT_NE(doc, nullptr);

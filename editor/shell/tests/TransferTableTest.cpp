@@ -329,24 +329,6 @@ protected:
     }
     void command(UINT id) { app->m_pMainWnd->SendMessage(WM_COMMAND, id); }
 
-    // Panel Setup, the model chosen on its model page; the questions about
-    // fewer columns or lines answered yes.
-    void choosePanelModel(const std::string& name) {
-        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
-            win32::DialogPilot::settle();
-            for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-                if (GetDlgItem(child, kModelCombo) == nullptr) continue;
-                win32::DialogPilot page(child);
-                if (page.chooseText(kModelCombo, name)) break;
-            }
-            sheet.press(IDOK);
-        });
-        boxes.queueAnswer(IDYES);
-        boxes.queueAnswer(IDYES);
-        command(ID_PANEL_SETUP);
-        win32::clearDialogScripts();
-        boxes.clear();
-    }
 
     // Configure Controllers: the first controller chosen from the installed
     // plug-ins by its file, its own setup taken with OK.

@@ -229,6 +229,24 @@ bool untouchedDialog(Session& s, const std::vector<std::string>& keys, const std
     return s.ok(title);
 }
 
+// A move the page refuses says so in a box, which would take the keys of
+// the rows after it.
+void answerARefusedMove(realinput::Display& d, const std::string& shot) {
+    if (realinput::Display::waitUntil([&] { return !d.findWindows("^Error$").empty(); }, 3s)) {
+        d.screenshot(shot);
+        d.key("Return");
+        ADD_FAILURE() << "the move was refused";
+    }
+}
+void anObjectMoved(const Saved& before, const Saved& after) {
+    ASSERT_EQ(after.objects.size(), before.objects.size());
+    bool moved = false;
+    for (const auto& [number, record] : before.objects)
+        if (const auto found = after.objects.find(number); found != after.objects.end())
+            moved = moved || found->second.head != record.head;
+    EXPECT_TRUE(moved) << "no object moved";
+}
+
 const ChangeRow kRows[] = {
     {"Page > Add Page (F7)", [](Session& s, realinput::Display&) { s.keys({"F7"}); return true; }, Mark::Changed,
      [](const Saved& before, const Saved& after) { EXPECT_EQ(after.pages, before.pages + 1); }},
@@ -308,24 +326,10 @@ const ChangeRow kRows[] = {
     {"Left on the selected field (moved a step)",
      [](Session& s, realinput::Display& d) {
          s.keys({"Left"});
-         // A move the page refuses says so in a box, which would take the
-         // keys of the rows after it.
-         if (realinput::Display::waitUntil([&] { return !d.findWindows("^Error$").empty(); }, 3s)) {
-             d.screenshot("move-refused");
-             d.key("Return");
-             ADD_FAILURE() << "the move was refused";
-         }
+         answerARefusedMove(d, "move-refused");
          return true;
      },
-     Mark::Changed,
-     [](const Saved& before, const Saved& after) {
-         ASSERT_EQ(after.objects.size(), before.objects.size());
-         bool moved = false;
-         for (const auto& [number, record] : before.objects)
-             if (const auto found = after.objects.find(number); found != after.objects.end())
-                 moved = moved || found->second.head != record.head;
-         EXPECT_TRUE(moved) << "no object moved";
-     }},
+     Mark::Changed, anObjectMoved},
     {"Delete on the selected field (Edit > Delete)",
      [](Session& s, realinput::Display&) {
          s.keys({"Delete"});
@@ -355,22 +359,10 @@ const ChangeRow kRows[] = {
     {"The field dragged with the mouse to another place",
      [](Session& s, realinput::Display& d) {
          if (!s.dragFieldOnPage()) return false;
-         if (realinput::Display::waitUntil([&] { return !d.findWindows("^Error$").empty(); }, 3s)) {
-             d.screenshot("drag-refused");
-             d.key("Return");
-             ADD_FAILURE() << "the move was refused";
-         }
+         answerARefusedMove(d, "drag-refused");
          return true;
      },
-     Mark::Changed,
-     [](const Saved& before, const Saved& after) {
-         ASSERT_EQ(after.objects.size(), before.objects.size());
-         bool moved = false;
-         for (const auto& [number, record] : before.objects)
-             if (const auto found = after.objects.find(number); found != after.objects.end())
-                 moved = moved || found->second.head != record.head;
-         EXPECT_TRUE(moved) << "no object moved";
-     }},
+     Mark::Changed, anObjectMoved},
     {"The field's context menu (a right click on it) > Cut",
      [](Session& s, realinput::Display&) { return s.contextCommandOnPage(0.35, 2.5, "t"); }, Mark::Changed,
      [](const Saved&, const Saved& after) { EXPECT_TRUE(after.objects.empty()); }},
