@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,8 @@ CElement* sectionBody(CReport& report, int section) {
 enum CoverItem { kText = 0, kDate = 1, kTime = 2, kPageNumber = 3 };
 
 CBasicItem* coverItem(CReportPavimoDoc& doc, CoverItem which) { return sectionBody(*doc.m_pReport, 0)->GetItem(which); }
+
+struct Row;
 
 class ReportChangesInputTest : public AppFixture {
 protected:
@@ -181,6 +184,9 @@ public:
     // rows, and the rows' height, in the maximised window.
     static constexpr int kReportX = 60, kReportY = 58, kBelowRowsY = 600, kRow = 18;
     realinput::Display display;
+
+    // The rows of the change table, which drive the program through the above.
+    static const std::vector<Row>& changeRows();
 };
 
 struct Row {
@@ -249,10 +255,12 @@ constexpr const char kAlarmTableKeys[] = "Down Down Right Down Down Right Down";
 
 }  // namespace
 
+namespace {
+
 // The table: each row starts the program on a template of its own.
-TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSaveKeepsIt) {
+const std::vector<Row>& ReportChangesInputTest::changeRows() {
     using T = ReportChangesInputTest;
-    const Row rows[] = {
+    static const std::vector<Row> rows = {
         {"text properties, the text typed",
          [](T& t, realinput::Window main) {
              const realinput::Window dialog = t.properties(main, coverItemKeys(kText), "^Text Properties$");
@@ -484,56 +492,83 @@ TEST_F(ReportChangesInputTest, EveryCommandThatChangesTheTemplateMarksItAndTheSa
          },
          true, paper},
     };
-    int n = 0;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const fs::path tpl = writeBase("T" + std::to_string(n++) + ".tpl");
-        const std::string before = bytesOf(tpl), valueBefore = valueOf(tpl, row.value);
-        realinput::Window main = 0;
-        realinput::Program report = startOn(tpl, main);
-        ASSERT_NE(main, 0u);
-        row.command(*this, main);
-        if (HasFatalFailure()) {
-            display.screenshot(std::string("failed-") + std::to_string(n));
-            report.kill();
-            return;
+    return rows;
+}
+
+// A row's name as a test's name: its words run together, each capitalised.
+std::string rowTestName(const testing::TestParamInfo<std::size_t>& info) {
+    std::string name;
+    bool wordStart = true;
+    for (const char c : std::string(ReportChangesInputTest::changeRows()[info.param].name)) {
+        if (c == '\'') continue;  // "the tree's" is one word
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            wordStart = true;
+            continue;
         }
-        ASSERT_TRUE(report.waitUntilResting());
-        display.activate(main);
-        const std::string shot = "row-" + std::to_string(n);
-        if (row.changes) {
-            const bool marked = titleIs(main, kChanged);
-            display.screenshot(shot);
-            EXPECT_TRUE(marked) << "no change marked: " << display.title(main);
-            // File > Exit asks; Yes saves where the template came from.
-            display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
-            display.sync();  // the View menu is open before Left moves on
-            display.key("Left");
-            display.key("x");
-            const bool asked = realinput::Display::waitUntil(
-                [&] { return !report.running() || display.activeWindow() != main; }, 30s) && report.running();
-            EXPECT_TRUE(asked) << "Exit asked nothing";
-            if (asked) display.key("Return");
-            ASSERT_TRUE(report.waitForExit(30s)) << "the program still runs";
-            EXPECT_NE(valueOf(tpl, row.value), valueBefore) << "the saved template lost the change";
-        } else {
-            display.sync();
-            EXPECT_EQ(display.title(main), kUnchanged);
-            display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
-            display.sync();  // the View menu is open before Left moves on
-            display.key("Left");
-            display.key("x");
-            const bool ended = report.waitForExit(30s);
-            if (!ended) {
-                display.screenshot(shot + "-asked");
-                display.key("n");
-            }
-            EXPECT_TRUE(ended) << "Exit asked with nothing changed";
-            ASSERT_TRUE(report.waitForExit(30s));
-            EXPECT_TRUE(bytesOf(tpl) == before) << "the template was written";
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return name;
+}
+
+}  // namespace
+
+// Each row is a test of its own, so that a slow machine gives every row
+// the time a test has and a failure names its row.
+class ReportChangeRowTest : public ReportChangesInputTest, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ReportChangeRowTest, MarksTheTemplateChangedAndTheSaveKeepsIt) {
+    const Row& row = changeRows()[GetParam()];
+    const int n = static_cast<int>(GetParam()) + 1;
+    const fs::path tpl = writeBase("T" + std::to_string(GetParam()) + ".tpl");
+    const std::string before = bytesOf(tpl), valueBefore = valueOf(tpl, row.value);
+    realinput::Window main = 0;
+    realinput::Program report = startOn(tpl, main);
+    ASSERT_NE(main, 0u);
+    row.command(*this, main);
+    if (HasFatalFailure()) {
+        display.screenshot(std::string("failed-") + std::to_string(n));
+        report.kill();
+        return;
+    }
+    ASSERT_TRUE(report.waitUntilResting());
+    display.activate(main);
+    const std::string shot = "row-" + std::to_string(n);
+    if (row.changes) {
+        const bool marked = titleIs(main, kChanged);
+        display.screenshot(shot);
+        EXPECT_TRUE(marked) << "no change marked: " << display.title(main);
+        // File > Exit asks; Yes saves where the template came from.
+        display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+        display.sync();  // the View menu is open before Left moves on
+        display.key("Left");
+        display.key("x");
+        const bool asked = realinput::Display::waitUntil(
+            [&] { return !report.running() || display.activeWindow() != main; }, 30s) && report.running();
+        EXPECT_TRUE(asked) << "Exit asked nothing";
+        if (asked) display.key("Return");
+        ASSERT_TRUE(report.waitForExit(30s)) << "the program still runs";
+        EXPECT_NE(valueOf(tpl, row.value), valueBefore) << "the saved template lost the change";
+    } else {
+        display.sync();
+        EXPECT_EQ(display.title(main), kUnchanged);
+        display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+        display.sync();  // the View menu is open before Left moves on
+        display.key("Left");
+        display.key("x");
+        const bool ended = report.waitForExit(30s);
+        if (!ended) {
+            display.screenshot(shot + "-asked");
+            display.key("n");
         }
+        EXPECT_TRUE(ended) << "Exit asked with nothing changed";
+        ASSERT_TRUE(report.waitForExit(30s));
+        EXPECT_TRUE(bytesOf(tpl) == before) << "the template was written";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCommandThatChangesTheTemplate, ReportChangeRowTest,
+                         testing::Range<std::size_t>(0, ReportChangesInputTest::changeRows().size()), rowTestName);
 
 // New template with the open template changed asks first; No, and the new
 // empty template has no changes and no file: Save template asks where.
