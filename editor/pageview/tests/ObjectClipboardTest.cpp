@@ -5,14 +5,18 @@
 #include <memory>
 
 #include "ModelTestSupport.h"
+#include "afx/CObject.h"
 #include "afxui/COleDataSource.h"
+#include "model/chunks/ObjectKinds.h"
 #include "model/pages/BitmapData.h"
 #include "model/project/GroupData.h"
 #include "model/text/StaticText.h"
 #include "model/fields/FieldKinds.h"
 #include "model/touch/TimeBoxData.h"
 #include "model/touch/TouchKinds.h"
+#include "modelservices/PanelDisplayProperties.h"
 #include "pageview/clipboard/ObjectClipboard.h"
+#include "win32/clipformat.h"
 
 namespace {
 
@@ -47,6 +51,100 @@ TEST_F(ObjectClipboardTest, ChunksTravelUnderTheFormatOfTheirClass) {
     EXPECT_STREQ(ObFormatName(ObFormat::CharShape), "PavCharShapeOb");
     EXPECT_NE(ObFormatId(ObFormat::Svg), 0u);
     EXPECT_EQ(ObFormatId(ObFormat::Svg), ObFormatId(ObFormat::Svg));
+}
+
+// Every object kind, copied alone on a character and on a graphic panel:
+// the copy offers the format named below (read back by its registered name,
+// as another editor finds it), the object itself answers the same name, and
+// the archive reads back as an object of the same class. A kind pasted under
+// another kind's format is refused or misplaced by the editor that takes it.
+TEST_F(ObjectClipboardTest, EachObjectKindTravelsUnderItsOwnNamedFormat) {
+    struct Expected {
+        const char* className;
+        const char* onCharacterPanel;
+        const char* onGraphicPanel;
+    };
+    constexpr const char* kText = "PavTextOb";
+    constexpr const char* kTouch = "PavTCOb";
+    constexpr const char* kDyn = "PavDynOb";
+    constexpr const char* kField = "PavFieldOb";
+    constexpr Expected expected[] = {
+        {"CTTFText", kText, kText},
+        {"CStaticText", kText, kText},
+        {"CDEntryData", kText, kText},
+        {"CBitmapData", "PavDibOb", "PavDibOb"},
+        {"CMeterInstrumentData", kDyn, kDyn},
+        {"CTimeBoxData", kDyn, kDyn},
+        {"CTextBoxData", kDyn, kDyn},
+        {"CTrendBufferData", kDyn, kDyn},
+        {"CPushTouchCellData", kTouch, kTouch},
+        {"CIllumTouchCellData", kTouch, kTouch},
+        {"CAsciiTouchCellData", kTouch, kTouch},
+        {"CFuncTouchCellData", kTouch, kTouch},
+        {"CSwitchTouchCellData", kTouch, kTouch},
+        {"COldTouchCellData", kTouch, kTouch},
+        {"CBitmapTCData", kTouch, kTouch},
+        {"CVideoInputData", kTouch, kTouch},
+        {"CLightTouchCellData", "PavIndLight", "PavIndLight"},
+        {"CDynGraphicField", "PavDynGrphOb", "PavDynGrphOb"},
+        {"CTrendWndData", "PavTrendWndOb", "PavTrendWndOb"},
+        {"CNumericField", kField, kField},
+        {"CBarGraphField", kField, kField},
+        {"CTTFMsgTextField", kField, kField},
+        {"CMsgTextField", kField, kField},
+        {"CAttributeField", kField, kField},
+        {"CDateField", kField, kField},
+        {"CTimeField", kField, kField},
+        {"CRecipeMenuField", kField, kField},
+        {"CRefField", kField, kField},
+        {"CTouchGraphicField", kField, kField},
+        {"CColorBoxData", "PavCharShapeOb", "PavSVGOb"},
+        {"CLineData", "PavCharShapeOb", "PavSVGOb"},
+        {"CCharLineData", "PavCharShapeOb", "PavSVGOb"},
+        {"CRectData", "PavCharShapeOb", "PavSVGOb"},
+        {"CCharRectData", "PavCharShapeOb", "PavSVGOb"},
+        {"COvalData", "PavCharShapeOb", "PavSVGOb"},
+        {"CGroupData", "PavGroupOb", "PavGroupOb"},
+    };
+    const auto offered = [](COleDataSource& source) {
+        std::vector<std::string> names;
+        for (int format = 0; format < static_cast<int>(ObFormat::Count); ++format) {
+            const UINT id = ObFormatId(static_cast<ObFormat>(format));
+            char name[64] = {};
+            if (source.IsDataAvailable(id) && GetClipboardFormatName(id, name, sizeof name) > 0) names.push_back(name);
+        }
+        return names;
+    };
+    for (const ObjectKind& kind : ObjectKindRows()) {
+        SCOPED_TRACE(kind.chunkClass);
+        // The graphic object base: every object of it is one of its kinds above.
+        if (std::strcmp(kind.chunkClass, "CSVGDataChunk") == 0) continue;
+        const auto row = std::find_if(std::begin(expected), std::end(expected),
+                                      [&](const Expected& e) { return std::strcmp(e.className, kind.chunkClass) == 0; });
+        ASSERT_NE(row, std::end(expected)) << "a kind without its format here";
+        for (const bool graphic : {false, true}) {
+            SCOPED_TRACE(graphic ? "graphic panel" : "character panel");
+            const std::string want = graphic ? row->onGraphicPanel : row->onCharacterPanel;
+            model::CurrentPanelDisplayProperties().flags = graphic ? model::kDisplayPixelObjects : 0;
+            std::unique_ptr<CObject> made(CRuntimeClass::CreateObject(kind.chunkClass));
+            auto* object = dynamic_cast<CObDataChunk*>(made.get());
+            ASSERT_NE(object, nullptr);
+            object->InitObject();
+            object->SetDefaults();
+            EXPECT_EQ(object->GetClipboardFormatName(), want) << "the object's own answer";
+
+            COleDataSource source;
+            ASSERT_TRUE(CopyChunksToDataSource(source, CObDataChunkVector{object}, {6, 8, graphic}));
+            EXPECT_EQ(offered(source), std::vector<std::string>{want});
+
+            ChunkArchiveContent content;
+            ASSERT_EQ(ReadChunkArchive(WriteChunkArchive(CObDataChunkVector{object}, {6, 8, graphic}), 0, content),
+                      ArchiveReadResult::Ok);
+            ASSERT_EQ(content.chunks.size(), 1u);
+            EXPECT_STREQ(content.chunks[0]->GetRuntimeClass()->m_lpszClassName, kind.chunkClass);
+        }
+    }
+    model::CurrentPanelDisplayProperties().flags = 0;
 }
 
 TEST_F(ObjectClipboardTest, ACopyGoesUnderTheFormatOfTheLastObjectInDrawingOrder) {

@@ -13,8 +13,8 @@ namespace {
 constexpr UINT kTouchName = 0;
 // Objects that are not touch objects sort after every touch object.
 constexpr int kNoTouch = 10;
-// The SVG shapes (and the kinds built on them) name their clipboard format
-// by the panel's display: pixel objects or character shapes.
+// The SVG shapes (and the kinds built on them, but for the group) name their
+// clipboard format by the panel's display: pixel objects or character shapes.
 constexpr const char* kByDisplay = nullptr;
 
 // Lines and rectangles answer their draw class and placement by the panel
@@ -40,7 +40,7 @@ constexpr ObjectKind kKinds[] = {
     {32831, "CSwitchTouchCellData", "CTCSwitchOb", 7, 0x2, 0x2C9, "PavTCOb", 7, kTouchName},
     {32832, "CLightTouchCellData", "CTCLightOb", 5, 0x2, 0x2C9, "PavIndLight", 8, kTouchName},
     {32988, "CMeterInstrumentData", "CMeterInstrumentOb", 5, 0x400, 0x2C1, "PavDynOb", 6, kTouchName},
-    {32989, "CTimeBoxData", "CTimeBoxOb", 6, 0x2, 0x2C9, "PavTextOb", 9, kTouchName},
+    {32989, "CTimeBoxData", "CTimeBoxOb", 6, 0x2, 0x2C9, "PavDynOb", 9, kTouchName},
     {32995, "CTrendWndData", "CTrendWindowOb", 5, 0x400, 0x2C1, "PavTrendWndOb", 5, kTouchName},
     {32833, "COldTouchCellData", "CTCGenericBtnOb", 7, 0x2, 0x2C9, "PavTCOb", 1, kTouchName},
     {32846, "CDateField", "CFieldDateOb", 6, 0x4, 0x2C9, "PavFieldOb", kNoTouch, IDS_FIELD_TYPE_NAME},
@@ -52,7 +52,7 @@ constexpr ObjectKind kKinds[] = {
     {33021, "CCharRectData", "CRectOb", 3, 0x40, 0x6EF, kByDisplay, kNoTouch, IDS_CHAR_SHAPE_TYPE_NAME},
     {33029, "COvalData", "COvalOb", 4, 0x100, 0x629, kByDisplay, kNoTouch, IDS_SVG_TYPE_NAME},
     {33055, "CSVGDataChunk", "CSVGOb", 4, 0x100, 0x629, kByDisplay, kNoTouch, IDS_OBJECT_TYPE_NAME},
-    {33104, "CGroupData", "CGroupOb", 11, 0x100, 0x629, kByDisplay, kNoTouch, IDS_OBJECT_TYPE_NAME},
+    {33104, "CGroupData", "CGroupOb", 11, 0x100, 0x629, "PavGroupOb", kNoTouch, IDS_OBJECT_TYPE_NAME},
     // Data-entry items: no tool inserts them.
     {10116, "CDEntryData", "CDEOb", 12, 0x800, 0x6FF, "PavTextOb", kNoTouch, IDS_OBJECT_TYPE_NAME},
     {33185, "CVideoInputData", "CVideoInputOb", 5, 0x400, 0x2C1, "PavTCOb", kNoTouch, IDS_OBJECT_TYPE_NAME},
@@ -64,8 +64,8 @@ constexpr ObjectKind kKinds[] = {
     {0, "CTouchGraphicField", nullptr, 7, 0x4, 0x2C9, "PavFieldOb", kNoTouch, IDS_FIELD_TYPE_NAME},
     {0, "CRefField", nullptr, 6, 0x4, 0x2C9, "PavFieldOb", kNoTouch, IDS_FIELD_TYPE_NAME},
     {0, "CTrendBufferData", nullptr, 0, 0x2, 0x2C9, "PavDynOb", 4, kTouchName},
-    {0, "CTextBoxData", nullptr, 9, 0x2, 0x2C9, "PavTextOb", 9, kTouchName},
-    {0, "CBitmapTCData", nullptr, 2, 0x2, 0x2C9, "PavTextOb", 9, kTouchName},
+    {0, "CTextBoxData", nullptr, 9, 0x2, 0x2C9, "PavDynOb", 9, kTouchName},
+    {0, "CBitmapTCData", nullptr, 2, 0x2, 0x2C9, "PavTCOb", 9, kTouchName},
 };
 
 constexpr std::size_t kEditorKindCount = [] {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "SVGElement.h"
+#include "model/chunks/ObjectKinds.h"
 #include "model/pages/ShapeData.h"
 #include "modelservices/PanelDescription.h"
 #include "modelservices/PanelPalette.h"
@@ -95,6 +96,8 @@ BOOL CSVGDataChunk::AdaptToPanelModel(model::PavimoDocServices* document, const 
 }
 
 const char* CSVGDataChunk::GetClipboardFormatName() const {
+    if (const ObjectKind* kind = FindObjectKindOfClass(GetRuntimeClass()); kind && kind->clipboardFormat)
+        return kind->clipboardFormat;
     return (model::CurrentPanelDisplayProperties().flags & model::kDisplayPixelObjects) ? "PavSVGOb" : "PavCharShapeOb";
 }
 

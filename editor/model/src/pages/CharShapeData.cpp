@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CLightMLStringBasic.h"
+#include "afx/CArchive.h"
 #include "model/text/StaticTextRecord.h"
 #include "model/project/ModelStrings.h"
 #include "model/pages/ShapeData.h"
@@ -18,7 +19,7 @@
 #include "modelservices/PanelPalette.h"
 
 IMPLEMENT_DYNAMIC(CCharShapeData, CSVGDataChunk)
-IMPLEMENT_DYNCREATE(CColorBoxData, CSVGDataChunk)
+IMPLEMENT_SERIAL(CColorBoxData, CSVGDataChunk, 0)
 
 namespace model {
 namespace {

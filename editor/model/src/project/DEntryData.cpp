@@ -1,8 +1,10 @@
 #include "model/project/DEntryData.h"
 
+#include "afx/CArchive.h"
+
 #include "modelservices/PanelDescription.h"
 
-IMPLEMENT_DYNCREATE(CDEntryData, CObDataChunk)
+IMPLEMENT_SERIAL(CDEntryData, CObDataChunk, 0)
 
 namespace {
 

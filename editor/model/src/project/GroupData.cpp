@@ -1,11 +1,13 @@
 #include "model/project/GroupData.h"
 
+#include "afx/CArchive.h"
+
 #include <cmath>
 
 #include "model/chunks/ChunkUtils.h"
 #include "modelservices/PavimoDocServices.h"
 
-IMPLEMENT_DYNAMIC(CGroupData, CSVGDataChunk)
+IMPLEMENT_SERIAL(CGroupData, CSVGDataChunk, 0)
 
 CGroupData::CGroupData() {
     record_.head.type = OBTYPE_GROUP;

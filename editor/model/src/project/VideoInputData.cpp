@@ -16,7 +16,7 @@
 #include "model/resource.h"
 #include "win32/memory.h"
 
-IMPLEMENT_DYNCREATE(CVideoInputData, CObDataChunk)
+IMPLEMENT_SERIAL(CVideoInputData, CObDataChunk, 0)
 
 namespace {
 

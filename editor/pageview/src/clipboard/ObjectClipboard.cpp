@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "afx/CMemFile.h"
 #include "afxui/COleDataSource.h"
 #include "model/chunks/ObDataChunk.h"
+#include "model/chunks/ObjectKinds.h"
 #include "pageview/commands/LayerCmds.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
@@ -21,20 +23,6 @@ constexpr std::array<const char*, static_cast<int>(ObFormat::Count)> kFormatName
     "PavTrendWndOb", "PavFieldOb",  "PavSVGOb",      "PavCharShapeOb", "PavGroupOb",
     "PavIndLight",  "PavMacroVector", "PavMacroKey", "PavMacroKeyVector"};
 
-// Classes and their formats, most derived first: the first match decides.
-struct ClassFormat {
-    const char* className;
-    ObFormat format;
-};
-constexpr ClassFormat kClassFormats[] = {
-    {"CDEntryData", ObFormat::Text},         {"CStaticText", ObFormat::Text},
-    {"CBitmapData", ObFormat::Dib},          {"CMeterInstrumentData", ObFormat::Dyn},
-    {"CTimeBoxData", ObFormat::Dyn},         {"CTextBoxData", ObFormat::Dyn},
-    {"CTrendBufferData", ObFormat::Dyn},     {"CLightTouchCellData", ObFormat::IndLight},
-    {"CTouchCellData", ObFormat::TouchCell}, {"CVideoInputData", ObFormat::TouchCell},
-    {"CDynGraphicField", ObFormat::DynGraphic}, {"CTrendWndData", ObFormat::TrendWnd},
-    {"CFieldRec", ObFormat::Field},          {"CGroupData", ObFormat::Group},
-};
 
 constexpr DWORD kArchiveGrowth = 4096;
 
@@ -88,10 +76,14 @@ std::string DibInfoShortName(std::span<const BYTE> record) {
 }
 
 ObFormat ObFormatOfChunk(const CObDataChunk& chunk, bool graphicPanel) {
-    for (const ClassFormat& entry : kClassFormats)
-        if (IsChunkOfClass(&chunk, entry.className)) return entry.format;
-    if (IsChunkOfClass(&chunk, "CSVGDataChunk")) return graphicPanel ? ObFormat::Svg : ObFormat::CharShape;
-    return ObFormat::Text;
+    // The kind's row names the format; a kind that names none goes by the
+    // panel the archive is written on, and a chunk of no kind as text.
+    const ObjectKind* kind = FindObjectKindOfClass(chunk.GetRuntimeClass());
+    if (!kind) return ObFormat::Text;
+    if (!kind->clipboardFormat) return graphicPanel ? ObFormat::Svg : ObFormat::CharShape;
+    const auto named = std::find_if(kFormatNames.begin(), kFormatNames.end(),
+                                    [&](const char* name) { return std::strcmp(name, kind->clipboardFormat) == 0; });
+    return named == kFormatNames.end() ? ObFormat::Text : static_cast<ObFormat>(named - kFormatNames.begin());
 }
 
 const std::vector<ObFormat>& ObPasteOrder() {

@@ -72,6 +72,7 @@ public:
                            bool showMessage) override;
     // Vector shape records also hand their name and SVG file name over.
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
+    // The kind's own format when its row names one (the group's), else
     // "PavSVGOb" on panels with pixel-graphics objects, else "PavCharShapeOb".
     const char* GetClipboardFormatName() const override;
 

@@ -136,7 +136,7 @@ private:
 };
 
 class PAVIMOMODEL_EXPORT CColorBoxData : public CSVGDataChunk {
-    DECLARE_DYNCREATE(CColorBoxData)
+    DECLARE_SERIAL(CColorBoxData)
 
 public:
     CColorBoxData();

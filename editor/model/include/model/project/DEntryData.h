@@ -12,7 +12,7 @@
 #include "pavimomodel_export.h"
 
 class PAVIMOMODEL_EXPORT CDEntryData : public CObDataChunk {
-    DECLARE_DYNCREATE(CDEntryData)
+    DECLARE_SERIAL(CDEntryData)
 
 public:
     enum Kind { kEnteredValue = 1, kOldValue = 2, kMinimum = 3, kMaximum = 4 };

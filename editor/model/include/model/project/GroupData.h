@@ -16,7 +16,7 @@
 #define GROUP_HIGHEST_NUMBER 255
 
 class PAVIMOMODEL_EXPORT CGroupData : public CSVGDataChunk, public model::ObjectGroup {
-    DECLARE_DYNAMIC(CGroupData)
+    DECLARE_SERIAL(CGroupData)
 
 public:
     CGroupData();

@@ -52,7 +52,7 @@ enum VideoName {
 }  // namespace model
 
 class PAVIMOMODEL_EXPORT CVideoInputData : public CObDataChunk {
-    DECLARE_DYNCREATE(CVideoInputData)
+    DECLARE_SERIAL(CVideoInputData)
 
 public:
     CVideoInputData();
