@@ -1,7 +1,8 @@
 #include "model/chunks/ObjectKinds.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "afx/CObject.h"
 #include "model/resource.h"
@@ -77,10 +78,16 @@ static_assert(std::none_of(std::begin(kKinds) + kEditorKindCount, std::end(kKind
                            [](const ObjectKind& kind) { return kind.editorClass != nullptr; }),
               "the rows with an editor class come first");
 
+// The rows by chunk class, made once from the table: orderings ask for
+// every comparison.
 const ObjectKind* FindRowOfName(const char* name) {
-    for (const ObjectKind& kind : kKinds)
-        if (std::strcmp(kind.chunkClass, name) == 0) return &kind;
-    return nullptr;
+    static const std::unordered_map<std::string_view, const ObjectKind*> rows = [] {
+        std::unordered_map<std::string_view, const ObjectKind*> byClass;
+        for (const ObjectKind& kind : kKinds) byClass.emplace(kind.chunkClass, &kind);
+        return byClass;
+    }();
+    const auto row = rows.find(name);
+    return row == rows.end() ? nullptr : row->second;
 }
 
 }  // namespace
@@ -90,14 +97,7 @@ std::span<const ObjectKind> ObjectKindRows() { return kKinds; }
 std::span<const ObjectKind> EditorObjectKindRows() { return std::span(kKinds).first(kEditorKindCount); }
 
 const ObjectKind* FindObjectKindOfClass(const CRuntimeClass* runtimeClass) {
-    // Orderings ask for every comparison: the last class asked is kept.
-    thread_local const CRuntimeClass* lastClass = nullptr;
-    thread_local const ObjectKind* lastRow = nullptr;
-    if (runtimeClass && runtimeClass == lastClass) return lastRow;
-    const ObjectKind* row = nullptr;
-    for (const CRuntimeClass* at = runtimeClass; at && !row; at = at->m_pBaseClass)
-        row = FindRowOfName(at->m_lpszClassName);
-    lastClass = runtimeClass;
-    lastRow = row;
-    return row;
+    for (const CRuntimeClass* at = runtimeClass; at; at = at->m_pBaseClass)
+        if (const ObjectKind* row = FindRowOfName(at->m_lpszClassName)) return row;
+    return nullptr;
 }
