@@ -137,32 +137,13 @@ void addReferences(sPROJECT& project, WORD page, std::vector<FieldReadFacts>& ou
         if (r) out.push_back(ReadFactsOf(r));
 }
 
-// The fields of the page in page order, each followed by its present
-// special sub-fields, then the page's touch and bound references; the field
-// part as the page writer noted it in `written` when it has a list for the
-// page, else read from the project.
+// The fields of the page as the page writer noted them in `written` (each
+// followed by its present special sub-fields), then the page's touch and
+// bound references. The data outside the pages has references only.
 void pageCandidates(sPROJECT& project, WORD page, std::span<const std::vector<FieldReadFacts>> written,
                     std::vector<FieldReadFacts>& out) {
     out.clear();
-    const auto add = [&](const BYTE* record) {
-        if (record) out.push_back(ReadFactsOf(record));
-    };
-    const auto pages = ProjectPageRecords(project);
-    if (page != kSpecialObjectPage && page < written.size()) {
-        out.assign(written[page].begin(), written[page].end());
-    } else if (page != kSpecialObjectPage && !pages.empty()) {
-        const auto fields = PageFields(pages.data() + std::size_t{page} * kPageRecordSize);
-        for (std::size_t f = 0; f + kFieldRecordSize <= fields.size(); f += kFieldRecordSize) {
-            const BYTE* field = fields.data() + f;
-            if (f + (kPrefetchAhead + 1) * kFieldRecordSize <= fields.size())
-                PrefetchFieldRecord(field + kPrefetchAhead * kFieldRecordSize);
-            add(field);
-            const auto subs = SubFields(field);
-            for (int i = 0; i < 5; ++i)
-                if (SpecialPair(field, i) != 0 && (static_cast<std::size_t>(i) + 1) * kFieldRecordSize <= subs.size())
-                    add(subs.data() + static_cast<std::size_t>(i) * kFieldRecordSize);
-        }
-    }
+    if (page != kSpecialObjectPage && page < written.size()) out.assign(written[page].begin(), written[page].end());
     addReferences(project, page, out);
 }
 

@@ -26,9 +26,9 @@ inline constexpr int kOutsidePages = -1;
 // Writes the element at `cursor` and its far pointer at head bytes 10-12;
 // the offset after it, or `cursor` when the project has no pages.
 // `written` holds, by page, the field candidates the page writer noted while
-// it wrote the pages; a page beyond it has its fields read from the project.
+// it wrote the pages; a page beyond it has only its references read.
 DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor,
-                            std::span<const std::vector<FieldReadFacts>> written = {});
+                            std::span<const std::vector<FieldReadFacts>> written);
 
 // The 1-based message of the list of `page` (or kOutsidePages) that reads the
 // field at `address` (its controller form), with the field's byte offset in

@@ -23,6 +23,16 @@ using saveget::writeField;
 constexpr DWORD kAddressLength = 5;  // the stub's generic address
 constexpr DWORD kEntry = kAddressLength + 1;
 
+// What the page writer notes of each page's fields for the read
+// optimisation, for pages written without the writer.
+std::vector<std::vector<saveget::FieldReadFacts>> NotedCandidates(PageProject& fixture,
+                                                                  const std::vector<PageSpec>& pages) {
+    std::vector<std::vector<saveget::FieldReadFacts>> noted(pages.size());
+    for (WORD p = 0; p < pages.size(); ++p)
+        for (WORD k = 0; k < pages[p].fields.size(); ++k) noted[p].push_back(saveget::ReadFactsOf(fixture.field(p, k)));
+    return noted;
+}
+
 class ReadOptimisation : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -262,8 +272,9 @@ TEST(FindOptimisedMessage, FindsFieldsOfTheMessagesNodeWithTheirOffset) {
 TEST(BuildReadOptimisation, AnElementMovedToTheNextPageKeepsItsListsFound) {
     using namespace saveget;
     PageProject fixture;
-    fixture.setPages({{"One", {DataField(0, 1, 4, 2, 1, 0), DataField(0, 2, 4, 2, 1, 2)}},
-                      {"Two", {DataField(0, 1, 4, 2, 1, 8), DataField(0, 2, 4, 2, 1, 12)}}});
+    const std::vector<PageSpec> pages = {{"One", {DataField(0, 1, 4, 2, 1, 0), DataField(0, 2, 4, 2, 1, 2)}},
+                                         {"Two", {DataField(0, 1, 4, 2, 1, 8), DataField(0, 2, 4, 2, 1, 12)}}};
+    fixture.setPages(pages);
     DriverRun& run = CurrentRun();
     const DriverRun saved = run;
     run = {};
@@ -276,7 +287,8 @@ TEST(BuildReadOptimisation, AnElementMovedToTheNextPageKeepsItsListsFound) {
 
     std::vector<BYTE> bytes(0x10000, 0);
     Image image(bytes, 0x10000);
-    const DWORD end = BuildReadOptimisation(fixture.project.project(), image, 0x8000 - 20);
+    const DWORD end =
+        BuildReadOptimisation(fixture.project.project(), image, 0x8000 - 20, NotedCandidates(fixture, pages));
     const DWORD element = image.readFarPtr(kHeadReadMessages);
     EXPECT_EQ(element, 0x8000u);
     EXPECT_EQ(end, element + 36 + 2 * (2 + kEntry));
@@ -313,7 +325,8 @@ TEST(BuildReadOptimisation, PagesAfterTwoThousandMessagesGetEmptyLists) {
         pairs.push_back(DataField(0, 2, 4, 2, 1, static_cast<WORD>(100 * k + 2)));
     }
     PageProject fixture;
-    fixture.setPages(std::vector<PageSpec>(201, PageSpec{"Page", pairs}));
+    const std::vector<PageSpec> pages(201, PageSpec{"Page", pairs});
+    fixture.setPages(pages);
     DriverRun& run = CurrentRun();
     const DriverRun saved = run;
     run = {};
@@ -326,7 +339,7 @@ TEST(BuildReadOptimisation, PagesAfterTwoThousandMessagesGetEmptyLists) {
 
     std::vector<BYTE> bytes(0x10000, 0);
     Image image(bytes, 0x10000);
-    const DWORD end = BuildReadOptimisation(fixture.project.project(), image, 0x100);
+    const DWORD end = BuildReadOptimisation(fixture.project.project(), image, 0x100, NotedCandidates(fixture, pages));
     const DWORD element = image.readFarPtr(kHeadReadMessages);
     ASSERT_EQ(element, 0x100u);
     // in-page offsets: the element lies in the image's first page
