@@ -474,6 +474,17 @@ const std::vector<Row>& ReportChangesInputTest::changeRows() {
              t.display.click(dialog, kPageOkX, kPageOkY);
          },
          true, tableSetCoverHeader},
+        // A dialog's Alt+letter reaches its control from an edit too.
+        {"page properties, Alt+H in the top margin, the report header shown",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog = t.properties(main, kTableSetCoverKeys, "^Page Properties$");
+             ASSERT_NE(dialog, 0u);
+             constexpr int kTopMarginX = 125, kTopMarginY = 44;
+             t.display.click(dialog, kTopMarginX, kTopMarginY);
+             t.display.key("alt+h");  // &Header
+             t.display.click(dialog, kPageOkX, kPageOkY);
+         },
+         true, tableSetCoverHeader},
         {"page properties, OK with nothing changed",
          [](T& t, realinput::Window main) {
              const realinput::Window dialog = t.properties(main, kTableSetCoverKeys, "^Page Properties$");
@@ -591,6 +602,20 @@ const std::vector<Row>& ReportChangesInputTest::changeRows() {
              ASSERT_TRUE(t.display.waitForNoWindow("^Print Setup$"));
          },
          true, paper},
+        // OK takes the printer chosen again: the same printer and paper.
+        {"Print Setup, OK with nothing changed",
+         [](T& t, realinput::Window) {
+             t.display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+             t.display.sync();  // the View menu is open before Left moves on
+             t.display.key("Left");
+             t.display.key("r");  // P&rint Setup...
+             const realinput::Window setup = t.display.waitForWindow("^Print Setup$", 30s);
+             ASSERT_NE(setup, 0u);
+             t.display.activate(setup);
+             t.display.key("Return");
+             ASSERT_TRUE(t.display.waitForNoWindow("^Print Setup$"));
+         },
+         false, paper},
     };
     return rows;
 }
