@@ -100,7 +100,12 @@ PrintDialogAnswer systemPrintDialog(const PrintDialogRequest& request) {
     ui::placeOverOwner(dialog, request.owner);
     if (dialog.exec() != QDialog::Accepted) return answer;
     answer.ok = true;
-    if (printer.outputFormat() == QPrinter::PdfFormat) answer.outputFile = printer.outputFileName().toStdString();
+    // Print Setup chooses a printer and its paper, not a file to print to:
+    // the file printer keeps the file it had, or none (the name the dialog
+    // offers of itself is no choice of the user's).
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        answer.outputFile = (request.flags & PD_PRINTSETUP) && toFile ? request.outputFile
+                                                                     : printer.outputFileName().toStdString();
     else answer.printer = printer.printerName().toStdString();
     answer.copies = printer.copyCount();
     answer.pageRange = offersRange && printer.printRange() == QPrinter::PageRange;
@@ -229,7 +234,7 @@ extern "C" BOOL PrintDlg(LPPRINTDLG dialog) {
         answer = presenter ? presenter(request) : win32::systemPrintDialog(request);
         if (!answer.ok) return FALSE;
         names.device = answer.printer.empty() ? std::string("PDF") : answer.printer;
-        names.port = answer.printer.empty() ? answer.outputFile : std::string();
+        names.port = !answer.printer.empty() ? std::string() : answer.outputFile.empty() ? "FILE:" : answer.outputFile;
         takeRange(*dialog, answer);
         copies = static_cast<short>(std::clamp(answer.copies, 1, 9999));
     }

@@ -400,7 +400,8 @@ TEST_F(SystemPrinterTest, ADialogOnThePdfPrinterStartsOnItAndKeepsItsFile) {
         EXPECT_NE(shownPrinter.find("PDF"), std::string::npos) << shownPrinter;
         const auto [device, port] = namesOf(dialog.hDevNames);
         EXPECT_EQ(device, "PDF");
-        if (c.port != "FILE:") EXPECT_EQ(port, c.port);
+        if (c.flags & PD_PRINTSETUP) EXPECT_EQ(port, c.port);
+        else if (c.port != "FILE:") EXPECT_EQ(port, c.port);
         release(dialog);
     }
 }

@@ -145,6 +145,11 @@ void CLineTypePage::OnOK() {
         // The colour the picker ended on: a colour only pointed at in its
         // list and then cancelled is not the line's.
         m_colour = m_picker.GetColour();
+        // OK by Return leaves the focus in the thickness, which then never
+        // loses it before the sheet closes: what it shows is read here too.
+        CString typed;
+        GetDlgItemText(IDC_LINE_THICKNESS, typed);
+        ReadLineThickness(typed, m_nThickness);
         m_pItem->SetStyle(m_nThickness, style, m_colour, cap);
     }
     CPropertyPage::OnOK();

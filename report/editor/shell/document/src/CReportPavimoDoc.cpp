@@ -179,6 +179,14 @@ int CReportPavimoDoc::FillTables(const std::function<int()>& fill) {
     return pages;
 }
 
+// The item keeps the place it is drawn at, as the template has always
+// stored it, but taking it is no change: only a change made before counts.
+void CReportPavimoDoc::FitToBand(const std::function<void()>& fit) {
+    NoteChanges();
+    fit();
+    if (!m_bModified) m_storedForm = storedForm();
+}
+
 void CReportPavimoDoc::SetProjectCodecFile(const char* file) { g_strCodecFile = file; }
 
 void SetReportMainWindow(HWND window) { g_hMainWindow = window; }

@@ -529,6 +529,17 @@ int CReportPavimoView::PageNumberValue(int scope, int style) const {
 
 void CReportPavimoView::drawElementItems(HDC dc, const CElement& band, float width, float height, CPoint origin) {
     const CMappingRecord mapping{ScreenDpi(), ScreenDpi(), 100, origin.x, origin.y};
+    // A line or a picture takes the place its band gives it; that it moved
+    // there when drawn is no change of the template.
+    CReportPavimoDoc* document = GetReportDocument();
+    auto placeFitted = [document](auto& item, const BandRect& rect) {
+        BandRect was;
+        item.GetPosition(was.left, was.top, was.right, was.bottom);
+        if (was.left == rect.left && was.top == rect.top && was.right == rect.right && was.bottom == rect.bottom) return;
+        auto place = [&] { item.SetPosition(rect.left, rect.top, rect.right, rect.bottom); };
+        if (document != nullptr) document->FitToBand(place);
+        else place();
+    };
     for (int i = 0; i < band.GetItemCount(); ++i) {
         CBasicItem* item = band.GetItem(i);
         const int type = item->GetType();
@@ -538,7 +549,7 @@ void CReportPavimoView::drawElementItems(HDC dc, const CElement& band, float wid
             bitmap->GetPosition(rect.left, rect.top, rect.right, rect.bottom);
             FitBitmapRect(rect, bitmap->IsAligned() ? 1 : 0, bitmap->GetFitTopBottom() != 0, bitmap->GetFitLeftRight() != 0,
                           bitmap->GetVerticalAlignment(), bitmap->GetHorizontalAlignment(), width, height);
-            bitmap->SetPosition(rect.left, rect.top, rect.right, rect.bottom);
+            placeFitted(*bitmap, rect);
             bitmap->ApplyMapping(mapping);
             bitmap->DrawImage(dc, CTableCell::kStretched);
         } else if (type == kLineCode) {
@@ -547,7 +558,7 @@ void CReportPavimoView::drawElementItems(HDC dc, const CElement& band, float wid
             drawn->GetPosition(rect.left, rect.top, rect.right, rect.bottom);
             FitLineRect(rect, drawn->GetFitTopBottom() != 0, drawn->GetFitLeftRight() != 0, drawn->GetVerticalAlignment(),
                         drawn->GetHorizontalAlignment(), width, height);
-            drawn->SetPosition(rect.left, rect.top, rect.right, rect.bottom);
+            placeFitted(*drawn, rect);
             drawn->ApplyMapping(mapping);
             drawn->Draw(dc);
         } else if (type >= kTextCode && type <= kPageNumberCode) {

@@ -10,7 +10,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,7 +59,31 @@ CElement* sectionBody(CReport& report, int section) {
 }
 
 // The items of the template the rows change, in the order the tree shows them.
-enum CoverItem { kText = 0, kDate = 1, kTime = 2, kPageNumber = 3 };
+enum CoverItem { kText = 0, kDate = 1, kTime = 2, kPageNumber = 3, kLine = 4, kBitmap = 5 };
+
+// A picture of 2 x 2 pixels, 24 bits: the header and the rows of a packed
+// device-independent bitmap, as a .bmp file holds them after its own header.
+std::string tinyDib() {
+    std::string bytes;
+    auto put = [&](std::uint32_t value, int width) {
+        for (int i = 0; i < width; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    put(40, 4), put(2, 4), put(2, 4), put(1, 2), put(24, 2), put(0, 4), put(16, 4);
+    put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    for (int row = 0; row < 2; ++row) bytes += std::string("\x20\x40\x80\x20\x40\x80\0\0", 8);
+    return bytes;
+}
+
+// The same picture as a file that the bitmap's Browse can choose.
+void writeBmpFile(const fs::path& file) {
+    const std::string dib = tinyDib();
+    std::string header = "BM";
+    const std::uint32_t size = static_cast<std::uint32_t>(14 + dib.size()), offset = 54;
+    for (int i = 0; i < 4; ++i) header += static_cast<char>((size >> (8 * i)) & 0xff);
+    header += std::string(4, '\0');
+    for (int i = 0; i < 4; ++i) header += static_cast<char>((offset >> (8 * i)) & 0xff);
+    std::ofstream(file, std::ios::binary) << header << dib;
+}
 
 CBasicItem* coverItem(CReportPavimoDoc& doc, CoverItem which) { return sectionBody(*doc.m_pReport, 0)->GetItem(which); }
 
@@ -98,6 +124,25 @@ public:
         auto* number = new CPagenumItem;
         number->SetName("Page number");
         cover->AddItem(number);
+        // A line and a picture that the view fits to the cover's body when
+        // it draws them: the line spans the band, the picture goes to its
+        // top left corner.
+        auto* line = new CLineItem;
+        line->SetName("Line");
+        cover->AddItem(line);
+        auto* bitmap = new CBitmapItem;
+        bitmap->SetName("Picture");
+        const std::string dib = tinyDib();
+        HGLOBAL image = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+        std::copy(dib.begin(), dib.end(), static_cast<char*>(GlobalLock(image)));
+        GlobalUnlock(image);
+        bitmap->SetImageWidth(2);
+        bitmap->SetImageHeight(2);
+        bitmap->SetEmbedded(1);
+        bitmap->SetFileKind(CBitmapItem::kBmpFile);
+        bitmap->SetImage(image);
+        bitmap->SetPosition(20, 30, 40, 50);
+        cover->AddItem(bitmap);
         // Full page width with a page break after the data set, as the
         // program inserts a table.
         CBasicItem* table = tableitems::CreateTableItem(0);
@@ -165,6 +210,10 @@ public:
     static constexpr int kPageOkX = 272, kPageOkY = 223, kBandOkX = 135, kBandOkY = 140;
 
     static constexpr int kPageNumberOkX = 238, kPageNumberOkY = 141;
+    // The line style page's thickness, the bitmap file page's Browse and
+    // the item sheets' OK.
+    static constexpr int kLineThicknessX = 171, kLineThicknessY = 95, kBrowseX = 387, kBrowseY = 114;
+    static constexpr int kSheetItemOkX = 218, kSheetItemOkY = 307;
 
     // The preference sheet opened by its shortcut, active.
     realinput::Window preferences(const std::string& keys) {
@@ -238,6 +287,15 @@ std::string reportHeaderHeight(CReportPavimoDoc& doc) {
 std::string pageNumberScope(CReportPavimoDoc& doc) {
     return std::to_string(static_cast<CPagenumItem*>(coverItem(doc, kPageNumber))->GetScope());
 }
+std::string lineThickness(CReportPavimoDoc& doc) {
+    int width = 0, style = 0, end = 0;
+    COLORREF colour = 0;
+    static_cast<CLineItem*>(coverItem(doc, kLine))->GetStyle(width, style, colour, end);
+    return std::to_string(width);
+}
+std::string pictureFile(CReportPavimoDoc& doc) {
+    return static_cast<CBitmapItem*>(coverItem(doc, kBitmap))->GetFilePath().GetString();
+}
 std::string firstTableName(CReportPavimoDoc& doc) {
     return sectionBody(*doc.m_pReport, 1)->GetItem(0)->GetName().GetString();
 }
@@ -261,6 +319,48 @@ namespace {
 const std::vector<Row>& ReportChangesInputTest::changeRows() {
     using T = ReportChangesInputTest;
     static const std::vector<Row> rows = {
+        // The view draws the line and the picture fitted to their band: an
+        // OK with nothing changed still leaves the template as it was.
+        {"line properties, another thickness",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog = t.properties(main, coverItemKeys(kLine), "^Line Properties$");
+             ASSERT_NE(dialog, 0u);
+             t.display.click(dialog, kLineThicknessX, kLineThicknessY);
+             t.display.key("ctrl+a");
+             t.display.type("4");
+             // OK by Return, the focus still in the thickness.
+             t.display.key("Return");
+         },
+         true, lineThickness},
+        {"line properties, OK with nothing changed",
+         [](T& t, realinput::Window main) {
+             ASSERT_NE(t.properties(main, coverItemKeys(kLine), "^Line Properties$"), 0u);
+             t.display.key("Return");
+         },
+         false, lineThickness},
+        {"bitmap properties, a picture file chosen",
+         [](T& t, realinput::Window main) {
+             const fs::path picture = t.folder.path() / "dot.bmp";
+             writeBmpFile(picture);
+             const realinput::Window dialog = t.properties(main, coverItemKeys(kBitmap), "^Bitmap Properties$");
+             ASSERT_NE(dialog, 0u);
+             t.display.click(dialog, kBrowseX, kBrowseY);
+             ASSERT_TRUE(realinput::Display::waitUntil([&] { return t.display.activeWindow() != dialog; }, 30s))
+                 << "no file dialog";
+             t.display.key("ctrl+a");
+             t.display.type(picture.string());
+             t.display.key("Return");
+             ASSERT_TRUE(realinput::Display::waitUntil([&] { return t.display.activeWindow() == dialog; }, 30s));
+             t.display.click(dialog, kSheetItemOkX, kSheetItemOkY);
+         },
+         true, pictureFile},
+        {"bitmap properties, OK with nothing changed",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog = t.properties(main, coverItemKeys(kBitmap), "^Bitmap Properties$");
+             ASSERT_NE(dialog, 0u);
+             t.display.click(dialog, kSheetItemOkX, kSheetItemOkY);
+         },
+         false, pictureFile},
         {"text properties, the text typed",
          [](T& t, realinput::Window main) {
              const realinput::Window dialog = t.properties(main, coverItemKeys(kText), "^Text Properties$");
@@ -371,6 +471,17 @@ const std::vector<Row>& ReportChangesInputTest::changeRows() {
              ASSERT_NE(dialog, 0u);
              constexpr int kReportHeaderX = 64, kReportHeaderY = 134;
              t.display.click(dialog, kReportHeaderX, kReportHeaderY);
+             t.display.click(dialog, kPageOkX, kPageOkY);
+         },
+         true, tableSetCoverHeader},
+        // A dialog's Alt+letter reaches its control from an edit too.
+        {"page properties, Alt+H in the top margin, the report header shown",
+         [](T& t, realinput::Window main) {
+             const realinput::Window dialog = t.properties(main, kTableSetCoverKeys, "^Page Properties$");
+             ASSERT_NE(dialog, 0u);
+             constexpr int kTopMarginX = 125, kTopMarginY = 44;
+             t.display.click(dialog, kTopMarginX, kTopMarginY);
+             t.display.key("alt+h");  // &Header
              t.display.click(dialog, kPageOkX, kPageOkY);
          },
          true, tableSetCoverHeader},
@@ -491,6 +602,20 @@ const std::vector<Row>& ReportChangesInputTest::changeRows() {
              ASSERT_TRUE(t.display.waitForNoWindow("^Print Setup$"));
          },
          true, paper},
+        // OK takes the printer chosen again: the same printer and paper.
+        {"Print Setup, OK with nothing changed",
+         [](T& t, realinput::Window) {
+             t.display.key("alt+v");  // Alt+F is Edit fields: the File menu is left of View
+             t.display.sync();  // the View menu is open before Left moves on
+             t.display.key("Left");
+             t.display.key("r");  // P&rint Setup...
+             const realinput::Window setup = t.display.waitForWindow("^Print Setup$", 30s);
+             ASSERT_NE(setup, 0u);
+             t.display.activate(setup);
+             t.display.key("Return");
+             ASSERT_TRUE(t.display.waitForNoWindow("^Print Setup$"));
+         },
+         false, paper},
     };
     return rows;
 }

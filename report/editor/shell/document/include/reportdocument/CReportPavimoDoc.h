@@ -75,6 +75,9 @@ public:
     // Runs the layout's fill of the tables from the project (it answers the
     // pages), which changes no template.
     int FillTables(const std::function<int()>& fill);
+    // Runs a fit of the view to a line or a picture: placed in its band as
+    // it is drawn, which changes no template either.
+    void FitToBand(const std::function<void()>& fit);
     // The application sets how the caption shows the name and the flag.
     using CaptionSink = std::function<void(const CString& name, BOOL modified)>;
     static void SetCaptionSink(CaptionSink sink);
