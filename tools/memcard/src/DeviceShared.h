@@ -17,7 +17,12 @@ class CMirSSFDCDevice;
 namespace memcard {
 
 struct DeviceShared {
-    CThreadSync* lock = nullptr;
+    // The flag the progress window releases once it is up. It lives as long
+    // as the process, since the window's thread may come to release it after
+    // the device that started the window is gone; `lock` names it while a
+    // device lives.
+    CThreadSync deviceLock{false};
+    std::atomic<CThreadSync*> lock = nullptr;
     std::atomic<HWND> window = nullptr;
     // Set and read by the progress thread and the card operations' threads.
     std::atomic<bool> threadStarted = false;

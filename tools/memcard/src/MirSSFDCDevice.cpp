@@ -28,14 +28,13 @@ CMirSSFDCDevice::CMirSSFDCDevice() : CSSFDCInterface("") { setSSFDCID(0); }
 
 CMirSSFDCDevice::CMirSSFDCDevice(const CString& text) : CSSFDCInterface(text.GetString()) {
     auto& state = memcard::shared();
-    delete state.lock;
-    state.lock = new CThreadSync(false);
+    state.deviceLock.Lock();
+    state.lock = &state.deviceLock;
     setSSFDCID(0);
 }
 
 CMirSSFDCDevice::~CMirSSFDCDevice() {
     auto& state = memcard::shared();
-    delete state.lock;
     state.lock = nullptr;
     if (state.fatDevice == this) state.fatDevice = nullptr;
 }
@@ -225,7 +224,7 @@ void CMirSSFDCDevice::StartDialogThread(bool show) {
     // The window lives in a library of its own, so the card library needs no
     // window layer until a window is asked for.
     if (state.layer.runDialog == nullptr) LoadLibrary("P32SSFDCAppUI.dll");
-    if (state.lock != nullptr) state.lock->Lock();
+    if (CThreadSync* lock = state.lock) lock->Lock();
     state.threadRunning = true;
     HANDLE thread = CreateThread(nullptr, 0, ProgressDialog, nullptr, 0, nullptr);
     if (thread != nullptr) CloseHandle(thread);

@@ -1,7 +1,10 @@
 // The card program run in-process over a simulated card: its passes, its
 // options, its texts and its exit codes.
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MirSSFDC.h"
@@ -394,6 +397,27 @@ TEST_F(CardProgram, AFailedUploadLeavesNoFile) {
         EXPECT_EQ(run(c.arguments).code, c.code);
         for (const std::string& name : c.files) EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
     }
+}
+
+// A progress window that comes up only after the run has ended (a failure
+// found at once, a slow window) still finds the flag it releases, though
+// the run's device is gone by then.
+TEST_F(CardProgram, AProgressWindowSlowerThanAFailedRunReleasesItsFlagSafely) {
+    formattedCard();
+    // The window takes the flag as it starts and releases it when it is up.
+    memcard::setProgressWindowLayer({nullptr, [] {
+                                         CThreadSync* lock = CMirSSFDCDevice::getSyncObject();
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                         if (lock) lock->Release();
+                                     }});
+    // The run's wait for the window runs out at once, as a loaded machine
+    // can make it run out.
+    CThreadSync::SetSleeper([](unsigned) {});
+    ssfdc::setFailingReadPages({102 * 32});
+    EXPECT_EQ(run({"/uplraw", path("part.img"), "100:4"}).code, SSFDC_READ_PROBLEM);
+    ssfdc::setFailingReadPages({});
+    CThreadSync::SetSleeper({});
+    while (memcard::progressThreadRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 // A contents listing that the disk cuts short (a file-size limit of the
