@@ -273,7 +273,10 @@ void SECDockingFrame<TFrame>::ShowBarContextMenu(CControlBar* bar, CPoint screen
     if (chosen == ID_BAR_ALLOW_DOCKING) SetAllowDocking(bar, !where->allowDocking);
     else if (chosen == ID_BAR_FLOAT_IN_MAIN) SetFloatInMain(bar, !where->floatInMain);
     else if (chosen == ID_BAR_HIDE) ShowControlBar(bar, FALSE);
-    else if (chosen != 0) this->SendMessage(WM_COMMAND, chosen);
+    // The entries the bar added are the bar's commands (the project tree's
+    // Add Block, Properties, ...): the bar runs them first, as the window
+    // its menu belongs to, and the frame only what the bar leaves.
+    else if (chosen != 0 && !bar->OnCmdMsg(chosen, CN_COMMAND, nullptr, nullptr)) this->SendMessage(WM_COMMAND, chosen);
 }
 
 template <class TFrame>
