@@ -546,6 +546,16 @@ void Display::key(const std::string& keys) {
     settle();
 }
 
+void Display::keyDown(const std::string& key) {
+    xdotool({"keydown", key});
+    settle();
+}
+
+void Display::keyUp(const std::string& key) {
+    xdotool({"keyup", key});
+    settle();
+}
+
 void Display::type(const std::string& text) {
     xdotool({"type", "--delay", "40", text});
     settle();

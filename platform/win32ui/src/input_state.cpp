@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
+#include <QInputEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
@@ -460,10 +461,23 @@ void noteKeyMessage(UINT message, WPARAM virtualKey) {
     heldKeys()[virtualKey] = down;
 }
 
-void noteModifiers(Qt::KeyboardModifiers modifiers) {
-    heldKeys()[VK_SHIFT] = (modifiers & Qt::ShiftModifier) != 0;
-    heldKeys()[VK_CONTROL] = (modifiers & Qt::ControlModifier) != 0;
-    heldKeys()[VK_MENU] = (modifiers & Qt::AltModifier) != 0;
+// The state follows the input the program has taken, not the input the
+// toolkit has read: a busy program reads keys typed ahead at once, and a
+// shortcut among them still finds its Ctrl held when its key is taken.
+void noteInputTaken(const MSG& message, const QEvent* event) {
+    if (const auto* input = dynamic_cast<const QInputEvent*>(event)) {
+        const Qt::KeyboardModifiers modifiers = input->modifiers();
+        heldKeys()[VK_SHIFT] = (modifiers & Qt::ShiftModifier) != 0;
+        heldKeys()[VK_CONTROL] = (modifiers & Qt::ControlModifier) != 0;
+        heldKeys()[VK_MENU] = (modifiers & Qt::AltModifier) != 0;
+    } else if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST &&
+               message.message != WM_MOUSEWHEEL) {
+        heldKeys()[VK_SHIFT] = (message.wParam & MK_SHIFT) != 0;
+        heldKeys()[VK_CONTROL] = (message.wParam & MK_CONTROL) != 0;
+    }
+    if (message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_SYSKEYDOWN ||
+        message.message == WM_SYSKEYUP)
+        noteKeyMessage(message.message, message.wParam);
 }
 
 }  // namespace win32::ui

@@ -77,12 +77,10 @@ protected:
     // Keys that no window of the frame took (none has the focus) go to the
     // frame itself, as Windows gives them to the active window.
     void keyPressEvent(QKeyEvent* event) override {
-        noteModifiers(event->modifiers());
         postKeyInput(window_, event, true);
         event->accept();
     }
     void keyReleaseEvent(QKeyEvent* event) override {
-        noteModifiers(event->modifiers());
         postKeyInput(window_, event, false);
         event->accept();
     }

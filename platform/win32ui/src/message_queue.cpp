@@ -18,6 +18,7 @@
 #include "message_queue.h"
 #include "native_event.h"
 #include "remote_windows.h"
+#include "system_procedures.h"
 #include "text_convert.h"
 
 #include "win32/thread.h"
@@ -104,6 +105,7 @@ bool takeMessage(MSG& out, HWND window, UINT low, UINT high, bool remove) {
         if (!matches(it->message, window, low, high)) continue;
         out = it->message;
         if (remove) {
+            if (it->fromInput) noteInputTaken(out, it->event ? it->event->event.get() : nullptr);
             keepTakenEvent(out, std::move(it->event));
             queue.messages.erase(it);
         }

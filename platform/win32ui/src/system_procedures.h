@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 
+class QEvent;
 class QMouseEvent;
 class QKeyEvent;
 class QWheelEvent;
@@ -79,6 +80,10 @@ bool stepUpDownOfBuddy(HWND buddy, WPARAM virtualKey);
 
 // Keeps the state GetKeyState answers from the key messages windows get.
 void noteKeyMessage(UINT message, WPARAM virtualKey);
+// An input message taken from the queue (with the toolkit's event it was
+// made of, or none): its keys and modifiers become the state GetKeyState
+// answers, as they stood when the person gave that input.
+void noteInputTaken(const MSG& message, const QEvent* event);
 // Keeps what GetAsyncKeyState answers from the toolkit's key events.
 void noteKeyEvent(UINT virtualKey, bool down);
 std::array<std::atomic<bool>, 256>& asyncKeys();

@@ -25,8 +25,6 @@
 namespace win32::ui {
 
 WPARAM mouseKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
-// The modifier keys of an input event become the state GetKeyState answers.
-void noteModifiers(Qt::KeyboardModifiers modifiers);
 bool classWantsDoubleClicks(HWND window);
 // An event for a message a program sent itself (a click, a key, a character).
 void deliverSyntheticTo(QWidget* widget, NativeTarget* target, UINT message, WPARAM wParam, LPARAM lParam);
@@ -101,7 +99,6 @@ protected:
     }
     void wheelEvent(QWheelEvent* event) override {
         if (passedOnByToolkit(event)) return Base::wheelEvent(event);
-        noteModifiers(event->modifiers());
         postWheelInput(window_, event);
         event->accept();
     }
@@ -110,13 +107,11 @@ protected:
     // window's procedure passes the message on.
     void keyPressEvent(QKeyEvent* event) override {
         if (passedOnByToolkit(event)) return Base::keyPressEvent(event);
-        noteModifiers(event->modifiers());
         postKeyInput(window_, event, true);
         event->accept();
     }
     void keyReleaseEvent(QKeyEvent* event) override {
         if (passedOnByToolkit(event)) return Base::keyReleaseEvent(event);
-        noteModifiers(event->modifiers());
         postKeyInput(window_, event, false);
         event->accept();
     }
@@ -180,7 +175,6 @@ private:
         return WM_LBUTTONDOWN;
     }
     void routeMouse(QMouseEvent* event, UINT message) {
-        noteModifiers(event->modifiers());
         postMouseInput(window_, this, message, event);
         event->accept();
     }

@@ -7,6 +7,7 @@
 // all of them.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -217,6 +218,46 @@ TEST(PavimoShortcutKeys, EachKeyTheMenusNameRunsItsCommand) {
         const std::string seen = keys.opened(row.key, row.title, last ? "" : "Escape");
         EXPECT_TRUE(std::regex_search(seen, std::regex(row.title))) << "the window it opened: \"" << seen << "\"";
     }
+}
+
+// A shortcut typed while the program is busy is kept, as Windows keeps keys
+// typed ahead: Ctrl is pressed, the program takes it, then stops taking
+// input (stopped, as a long command stops it) while S is pressed and both
+// keys are let go; once it goes on, it reads those keys at once and Ctrl+S
+// still saves.
+TEST(PavimoShortcutKeys, AShortcutTypedWhileTheProgramIsBusyRunsOnceItGoesOn) {
+    testsupport::TempFolder projects;
+    const pavimoinput::KeptEditorSettings settings;
+    realinput::Display display;
+    realinput::Program pavimo = display.start("Pavimo");
+    const realinput::Window project = pavimoinput::newProject(display, projects.path());
+    ASSERT_NE(project, 0u) << "the new project did not open";
+    ASSERT_NE(display.title(project).find('*'), std::string::npos) << "a new project is not marked changed";
+
+    display.activate(project);
+    ASSERT_TRUE(pavimo.waitUntilResting(30s, 100ms));
+    display.keyDown("ctrl");
+    ASSERT_TRUE(pavimo.waitUntilResting(30s, 100ms));
+    {
+        // The program goes on whatever the keys did.
+        struct Stopped {
+            pid_t pid;
+            explicit Stopped(pid_t stopped) : pid(stopped) { ::kill(pid, SIGSTOP); }
+            ~Stopped() { ::kill(pid, SIGCONT); }
+        } stopped(pavimo.pid());
+        display.keyDown("s");
+        display.keyUp("ctrl");
+        display.keyUp("s");
+        display.sync();
+    }
+    const auto data = projects.path() / "Demo.mpr";
+    ASSERT_TRUE(realinput::Display::waitUntil(
+        [&] { return std::filesystem::exists(data) && display.title(project).find('*') == std::string::npos; },
+        60s))
+        << "Ctrl+S typed ahead saved nothing; the title says " << display.title(project);
+    display.activate(project);
+    display.key("alt+F4");
+    ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
 }
 
 }  // namespace

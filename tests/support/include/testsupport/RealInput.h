@@ -171,6 +171,10 @@ public:
     // Key input to the focused window: xdotool key names ("Return", "Tab",
     // "ctrl+n", "alt+F4", "shift+Tab", "space", "F2"), one or more.
     void key(const std::string& keys);
+    // A key pressed and held, or let go, alone (xdotool key names): the
+    // modifiers held stay held.
+    void keyDown(const std::string& key);
+    void keyUp(const std::string& key);
     // Types the text as key presses.
     void type(const std::string& text);
 
