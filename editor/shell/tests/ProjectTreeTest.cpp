@@ -1032,4 +1032,16 @@ TEST_F(ProjectTreeTest, AMovedPageKeepsTheAlarmLinksThatNameIt) {
     EXPECT_EQ(block->GetRecord(2)->GetLinkPage(), 3);
 }
 
+// The block Add Block offers the dialog has a grid row for each alarm it
+// can hold and polls once a second, as the program installs its dialogs.
+TEST(ProjectTreeNewBlock, TheProgramsDialogsGiveANewBlockItsAlarmsAndItsCycle) {
+    const ProjectTreeDialogs dialogs;
+    CAlarmData alarms;
+    CAlarmBlock block;
+    dialogs.prepareNewBlock(block, alarms);
+    EXPECT_EQ(block.GetRecordCount(), 256);
+    EXPECT_EQ(block.GetBlockSize(), 256);
+    EXPECT_EQ(block.Settings().pollTime, 0x81);
+}
+
 }  // namespace

@@ -60,6 +60,15 @@ bool EditBlockAddress(HWND parent, uPLCADR& address, DWORD flags, int bytes) {
 
 }  // namespace
 
+// A new block offers every alarm it can hold as an empty row of its grid,
+// as a block read from a project does, and polls once a second.
+void PrepareNewAlarmBlock(CAlarmBlock& block, CAlarmData&) {
+    constexpr int kAlarmsOfNewBlock = 256;
+    constexpr WORD kOneSecondPoll = 0x81;
+    if (block.GetRecordCount() < kAlarmsOfNewBlock) block.AddRecords(kAlarmsOfNewBlock - block.GetRecordCount());
+    block.Settings().pollTime = kOneSecondPoll;
+}
+
 bool EditAlarmBlockInDocument(CAlarmBlock& block, int number, bool isNew) {
     CPavimoDoc* doc = PavGetCurrentDoc();
     CAlarmData* alarms = doc != nullptr ? doc->GetAlarmData() : nullptr;

@@ -56,6 +56,7 @@ ProjectTreeDialogs::ProjectTreeDialogs()
         panelif::CDataTfrDlg dialog(&job, isNew ? panelif::kJobInsert : panelif::kJobEdit, parent);
         return dialog.DoModal() == IDOK;
     };
+    prepareNewBlock = PrepareNewAlarmBlock;
     editBlock = EditAlarmBlockInDocument;
     alarmProperties = EditAlarmPropertiesInDocument;
     transferProperties = [](CTransferPlcData& jobs, CWnd* parent) {

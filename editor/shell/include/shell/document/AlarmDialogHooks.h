@@ -6,6 +6,10 @@ class CAlarmData;
 class CPavimoDoc;
 class CWnd;
 
+// A block the project tree adds: 256 empty alarms and a one-second update
+// cycle, before the block dialog shows it.
+void PrepareNewAlarmBlock(CAlarmBlock& block, CAlarmData& alarms);
+
 // The block dialog on block `number` of the current project's alarm set
 // (a new block at that position when isNew); true on OK.
 bool EditAlarmBlockInDocument(CAlarmBlock& block, int number, bool isNew);
