@@ -63,9 +63,9 @@ bool EditBlockAddress(HWND parent, uPLCADR& address, DWORD flags, int bytes) {
 // A new block offers every alarm it can hold as an empty row of its grid,
 // as a block read from a project does, and polls once a second.
 void PrepareNewAlarmBlock(CAlarmBlock& block, CAlarmData&) {
-    constexpr int kAlarmsOfNewBlock = 256;
     constexpr WORD kOneSecondPoll = 0x81;
-    if (block.GetRecordCount() < kAlarmsOfNewBlock) block.AddRecords(kAlarmsOfNewBlock - block.GetRecordCount());
+    if (block.GetRecordCount() < CAlarmBlock::kMaxRecords)
+        block.AddRecords(CAlarmBlock::kMaxRecords - block.GetRecordCount());
     block.Settings().pollTime = kOneSecondPoll;
 }
 
