@@ -194,8 +194,13 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return app != nullptr && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-// Closing the main window asks to save the documents first; closing a
-// document's only frame closes the document.
+// Closing the main window asks to save the documents first; closing the
+// last frame showing a document (one view or several) closes the document.
+bool CFrameWnd::showsAllViewsOf(CDocument& doc) {
+    const std::vector<CView*>& views = doc.GetViews();
+    return std::all_of(views.begin(), views.end(), [this](CView* view) { return view->GetParentFrame() == this; });
+}
+
 void CFrameWnd::OnClose() {
     CWinApp* app = AfxGetApp();
     if (app != nullptr && app->m_pMainWnd == this) {
@@ -208,7 +213,7 @@ void CFrameWnd::OnClose() {
         return;
     }
     CDocument* doc = GetActiveDocument();
-    if (doc != nullptr && doc->GetViews().size() == 1) {
+    if (doc != nullptr && showsAllViewsOf(*doc)) {
         if (!doc->SaveModified()) return;
         doc->OnCloseDocument();
         return;

@@ -523,6 +523,7 @@ LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             OnLButtonUp(static_cast<UINT>(wParam), point);
             return 0;
         }
+        case WM_KILLFOCUS: storeOnFocusLoss(); break;
         case WM_COMMAND:
             if (HIWORD(wParam) == LBN_SELCHANGE) {
                 for (auto& [id, control] : m_controls)
@@ -655,13 +656,26 @@ BOOL CGXGridWnd::StoreCurrentCell() {
         return TRUE;
     }
     m_warningText.Empty();
-    if (!OnValidateCell(m_nCurRow, m_nCurCol)) {
-        if (!m_warningText.IsEmpty()) ::MessageBox(m_hWnd, m_warningText.GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
+    // The warning takes the focus from the grid, which must not store again.
+    const bool storing = std::exchange(m_bStoringCell, true);
+    const BOOL valid = OnValidateCell(m_nCurRow, m_nCurCol);
+    if (!valid && !m_warningText.IsEmpty())
+        ::MessageBox(m_hWnd, m_warningText.GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+    m_bStoringCell = storing;
+    if (!valid) return FALSE;
     const CString text = *m_editText;
     m_editText.reset();
     return StoreValueRowCol(m_nCurRow, m_nCurCol, text, gxDo);
+}
+
+// Text typed into a cell is the user's as soon as the grid is left for
+// another window: a page opened from the tree, another editor, a dialog.
+// Its own cell lists and wells are part of the grid and keep the edit open.
+void CGXGridWnd::storeOnFocusLoss() {
+    if (!IsCurrentCellModified() || m_bStoringCell) return;
+    const HWND focus = ::GetFocus();
+    if (focus == m_hWnd || (focus != nullptr && ::IsChild(m_hWnd, focus))) return;
+    if (StoreCurrentCell() && m_hWnd != nullptr) Invalidate();
 }
 
 BOOL CGXGridWnd::StoreValueRowCol(ROWCOL row, ROWCOL col, const CString& value, GXCmdType type) {

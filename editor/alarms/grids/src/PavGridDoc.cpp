@@ -2,6 +2,7 @@
 
 #include "afxui/CCmdUI.h"
 #include "alarmgrids/GridEditorHost.h"
+#include "grid/CGXGridView.h"
 #include "pageview/commands/PavCmd.h"
 
 IMPLEMENT_DYNAMIC(CPavGridDoc, CDocument)
@@ -26,8 +27,36 @@ void CPavGridDoc::Broadcast(CPavCmd* command) {
     UpdateAllViews(nullptr, static_cast<LPARAM>(command->GetTypeID()), &hint);
 }
 
-void CPavGridDoc::OnFileSave() { alarms::CurrentGridEditorHost().SaveProject(); }
+void CPavGridDoc::StorePendingCells() {
+    // A copy: storing a cell tells the views, which may change the list.
+    const std::vector<CView*> views = GetViews();
+    for (CView* view : views)
+        if (auto* grid = dynamic_cast<CGXGridView*>(view)) grid->Grid().StoreCurrentCell();
+}
 
-void CPavGridDoc::OnFileSaveAs() { alarms::CurrentGridEditorHost().SaveProjectAs(); }
+BOOL CPavGridDoc::SaveModified() {
+    StorePendingCells();
+    return CDocument::SaveModified();
+}
 
-void CPavGridDoc::OnUpdateFileSave(CCmdUI* cmdUI) { cmdUI->Enable(alarms::CurrentGridEditorHost().IsProjectModified()); }
+static bool holdsTypedText(const CDocument& doc) {
+    for (CView* view : doc.GetViews())
+        if (auto* grid = dynamic_cast<CGXGridView*>(view); grid != nullptr && grid->Grid().IsCurrentCellModified())
+            return true;
+    return false;
+}
+
+void CPavGridDoc::OnFileSave() {
+    StorePendingCells();
+    alarms::CurrentGridEditorHost().SaveProject();
+}
+
+void CPavGridDoc::OnFileSaveAs() {
+    StorePendingCells();
+    alarms::CurrentGridEditorHost().SaveProjectAs();
+}
+
+// Text typed into a cell and not yet stored is a change to save too.
+void CPavGridDoc::OnUpdateFileSave(CCmdUI* cmdUI) {
+    cmdUI->Enable(alarms::CurrentGridEditorHost().IsProjectModified() || holdsTypedText(*this));
+}

@@ -1,5 +1,6 @@
 // The document's side of its page views: in-place edits in progress end
 // before the document acts on the project as a whole.
+#include "alarmgrids/PavGridDoc.h"
 #include "pageview/views/PageView.h"
 #include "shell/document/PavimoDoc.h"
 
@@ -8,6 +9,14 @@ void CPavimoDoc::CommitPendingEdits() {
     const std::vector<CView*> views = GetViews();
     for (CView* view : views)
         if (auto* page = dynamic_cast<CPageView*>(view)) page->CommitPendingEdit();
+    // The alarm, class and recipe editors write into this project too.
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr || app->m_pDocManager == nullptr) return;
+    for (CDocTemplate* docTemplate : app->m_pDocManager->GetTemplates()) {
+        const std::vector<CDocument*> documents = docTemplate->GetDocuments();
+        for (CDocument* document : documents)
+            if (auto* grid = dynamic_cast<CPavGridDoc*>(document)) grid->StorePendingCells();
+    }
 }
 
 BOOL CPavimoDoc::SaveModified() {

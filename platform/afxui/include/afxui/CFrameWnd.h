@@ -86,6 +86,8 @@ protected:
     BOOL createFrame(CREATESTRUCT& cs);
     // Places the frame's status bar, when shown; the rest of the client area.
     CRect layOutBars();
+    // No other frame shows the document: closing this one closes it.
+    bool showsAllViewsOf(CDocument& doc);
 
     // A frame that goes shows its own menu again, so a shared menu that it
     // showed stays with its owner.

@@ -320,6 +320,7 @@ protected:
     // The leftmost column from which `col` still fits in `room` pixels.
     ROWCOL leftColumnShowing(ROWCOL col, int room) const;
     BOOL moveByKey(UINT key);
+    void storeOnFocusLoss();
 
     void OnDraw(HDC dc);
     void DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect);
@@ -348,6 +349,7 @@ protected:
     int m_nDrawZoom = 100;  // the magnification of the drawing under way: screen or printer
     bool m_bUpdatingBars = false;
     bool m_bComposing = false;
+    bool m_bStoringCell = false;
     std::map<std::pair<ROWCOL, ROWCOL>, CGXStyle> m_cells;
     std::map<ROWCOL, int> m_widths;
     std::vector<bool> m_hidden;

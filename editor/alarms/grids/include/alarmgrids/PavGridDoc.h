@@ -21,6 +21,11 @@ public:
     // A project command the document's views follow.
     virtual void Broadcast(CPavCmd* command);
 
+    // Text still being typed into a cell of one of the views is stored.
+    void StorePendingCells();
+    // Closing the editor keeps what was typed; the project is saved elsewhere.
+    BOOL SaveModified() override;
+
     BOOL OnOpenDocument(LPCSTR) override { return TRUE; }
     BOOL OnSaveDocument(LPCSTR) override { return TRUE; }
     void Serialize(CArchive&) override {}
