@@ -53,7 +53,7 @@ void CAlarmBlock::LoadRecords(HGLOBAL handle, WORD count, model::AlarmSetView* a
             else alarm->LoadFromRecord(record, alarms);
             records_.push_back(std::move(alarm));
         }
-        if (records_.size() < kMaxRecords) AddRecords(kMaxRecords - static_cast<int>(records_.size()));
+        FillUpToMaxRecords();
     }
     GlobalUnlock(handle);
 }
@@ -131,6 +131,10 @@ CAlarmRecord* CAlarmBlock::GetRecord(int index) const {
 void CAlarmBlock::AddRecords(int count) {
     for (int i = 0; i < count; ++i) records_.push_back(std::make_unique<CAlarmRecord>());
     blockSize_ = GetRecordCount();
+}
+
+void CAlarmBlock::FillUpToMaxRecords() {
+    if (GetRecordCount() < kMaxRecords) AddRecords(kMaxRecords - GetRecordCount());
 }
 
 int CAlarmBlock::GetLastUsedIndex() const {

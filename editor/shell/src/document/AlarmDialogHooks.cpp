@@ -64,8 +64,7 @@ bool EditBlockAddress(HWND parent, uPLCADR& address, DWORD flags, int bytes) {
 // as a block read from a project does, and polls once a second.
 void PrepareNewAlarmBlock(CAlarmBlock& block, CAlarmData&) {
     constexpr WORD kOneSecondPoll = 0x81;
-    if (block.GetRecordCount() < CAlarmBlock::kMaxRecords)
-        block.AddRecords(CAlarmBlock::kMaxRecords - block.GetRecordCount());
+    block.FillUpToMaxRecords();
     block.Settings().pollTime = kOneSecondPoll;
 }
 

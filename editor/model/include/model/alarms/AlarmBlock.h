@@ -43,6 +43,9 @@ public:
     CAlarmRecord* GetRecord(int index) const;
     int GetRecordCount() const { return static_cast<int>(records_.size()); }
     void AddRecords(int count);
+    // Empty alarms up to the most a block holds: a loaded block and a new
+    // one offer every row to type into.
+    void FillUpToMaxRecords();
     int GetLastUsedIndex() const;
     bool AnyPageLink() const;
     void InsertLanguage(int position, int source);

@@ -1,6 +1,8 @@
 #include "reportdocument/CReportPavimoView.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "afxui/CommandIds.h"
 #include "afxui/Gdi.h"
@@ -527,38 +529,53 @@ int CReportPavimoView::PageNumberValue(int scope, int style) const {
 
 // Drawing.
 
-void CReportPavimoView::drawElementItems(HDC dc, const CElement& band, float width, float height, CPoint origin) {
-    const CMappingRecord mapping{ScreenDpi(), ScreenDpi(), 100, origin.x, origin.y};
-    // A line or a picture takes the place its band gives it; that it moved
-    // there when drawn is no change of the template.
-    CReportPavimoDoc* document = GetReportDocument();
-    auto placeFitted = [document](auto& item, const BandRect& rect) {
+// A line or a picture takes the place its band gives it; that the band's
+// items moved there when drawn is one fit, and no change of the template.
+void CReportPavimoView::fitItemsToBand(const CElement& band, float width, float height) {
+    std::vector<std::function<void()>> moves;
+    auto noteMove = [&moves](auto& item, const BandRect& rect) {
         BandRect was;
         item.GetPosition(was.left, was.top, was.right, was.bottom);
         if (was.left == rect.left && was.top == rect.top && was.right == rect.right && was.bottom == rect.bottom) return;
-        auto place = [&] { item.SetPosition(rect.left, rect.top, rect.right, rect.bottom); };
-        if (document != nullptr) document->FitToBand(place);
-        else place();
+        moves.push_back([&item, rect] { item.SetPosition(rect.left, rect.top, rect.right, rect.bottom); });
     };
+    for (int i = 0; i < band.GetItemCount(); ++i) {
+        CBasicItem* item = band.GetItem(i);
+        BandRect rect;
+        if (item->GetType() == kBitmapCode) {
+            auto* bitmap = static_cast<CBitmapItem*>(item);
+            bitmap->GetPosition(rect.left, rect.top, rect.right, rect.bottom);
+            FitBitmapRect(rect, bitmap->IsAligned() ? 1 : 0, bitmap->GetFitTopBottom() != 0, bitmap->GetFitLeftRight() != 0,
+                          bitmap->GetVerticalAlignment(), bitmap->GetHorizontalAlignment(), width, height);
+            noteMove(*bitmap, rect);
+        } else if (item->GetType() == kLineCode) {
+            auto* line = static_cast<CLineItem*>(item);
+            line->GetPosition(rect.left, rect.top, rect.right, rect.bottom);
+            FitLineRect(rect, line->GetFitTopBottom() != 0, line->GetFitLeftRight() != 0, line->GetVerticalAlignment(),
+                        line->GetHorizontalAlignment(), width, height);
+            noteMove(*line, rect);
+        }
+    }
+    if (moves.empty()) return;
+    auto place = [&moves] {
+        for (const auto& move : moves) move();
+    };
+    if (CReportPavimoDoc* document = GetReportDocument()) document->FitToBand(place);
+    else place();
+}
+
+void CReportPavimoView::drawElementItems(HDC dc, const CElement& band, float width, float height, CPoint origin) {
+    const CMappingRecord mapping{ScreenDpi(), ScreenDpi(), 100, origin.x, origin.y};
+    fitItemsToBand(band, width, height);
     for (int i = 0; i < band.GetItemCount(); ++i) {
         CBasicItem* item = band.GetItem(i);
         const int type = item->GetType();
         if (type == kBitmapCode) {
             auto* bitmap = static_cast<CBitmapItem*>(item);
-            BandRect rect;
-            bitmap->GetPosition(rect.left, rect.top, rect.right, rect.bottom);
-            FitBitmapRect(rect, bitmap->IsAligned() ? 1 : 0, bitmap->GetFitTopBottom() != 0, bitmap->GetFitLeftRight() != 0,
-                          bitmap->GetVerticalAlignment(), bitmap->GetHorizontalAlignment(), width, height);
-            placeFitted(*bitmap, rect);
             bitmap->ApplyMapping(mapping);
             bitmap->DrawImage(dc, CTableCell::kStretched);
         } else if (type == kLineCode) {
             auto* drawn = static_cast<CLineItem*>(item);
-            BandRect rect;
-            drawn->GetPosition(rect.left, rect.top, rect.right, rect.bottom);
-            FitLineRect(rect, drawn->GetFitTopBottom() != 0, drawn->GetFitLeftRight() != 0, drawn->GetVerticalAlignment(),
-                        drawn->GetHorizontalAlignment(), width, height);
-            placeFitted(*drawn, rect);
             drawn->ApplyMapping(mapping);
             drawn->Draw(dc);
         } else if (type >= kTextCode && type <= kPageNumberCode) {

@@ -176,6 +176,7 @@ protected:
     void loadSectionTables(CTableContainer& container, int section, const CPrintSelection& sets, bool counting = false);
     void handContentsInput(CTableReportContents& contents, const CPrintSelection& sets, bool counting);
     void releasePagePictures(const CPrintSelection& sets);
+    void fitItemsToBand(const CElement& band, float width, float height);
     void drawElementItems(HDC dc, const CElement& band, float width, float height, CPoint origin);
     void drawBands(HDC dc);
     void showPage();
