@@ -2,7 +2,9 @@
 // new project (the shipped default model), a right click on the node, an
 // entry of the menu that opens clicked. Each entry opens its dialog; the
 // Alarms dialog's "Disable time and date display" ticked there and OKed is
-// in the saved project when it is opened again in another process.
+// in the saved project when it is opened again in another process. A block's
+// dialog shows the address typed for it in the address dialog, and the block
+// keeps it in the saved project.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -270,6 +272,29 @@ TEST_P(AlarmBlockAddressInputTest, TheTypedAddressIsShownAndSavedAndReturnAfterT
     const WORD area = saved->common.area, offset = saved->common.offset;
     EXPECT_EQ(area, row.area) << row.typed;
     EXPECT_EQ(offset, row.offset) << row.typed;
+}
+
+// A fresh user's new block: Add Block on a new project of the default
+// model, "...", the address typed and OKed: the block dialog shows it.
+TEST_F(AlarmTreeMenuInputTest, ANewBlocksDialogShowsTheAddressTypedForIt) {
+    testsupport::TempFolder projects;
+    realinput::Display display;
+    realinput::Program pavimo = display.start("Pavimo");
+    const realinput::Window project = pavimoinput::newProject(display, projects.path());
+    ASSERT_NE(project, 0u) << "the new project did not open";
+    display.sync();
+    const realinput::Window block = openFromAlarmsMenu(display, pavimo, project, kEntries[0]);
+    ASSERT_NE(block, 0u) << "Add Block opened nothing";
+    display.click(block, kBrowseX, kBrowseY);
+    pavimoinput::answerAddressDialog(display, block, "HREG400100");
+    pavimo.waitUntilResting(30s);
+    EXPECT_TRUE(showsText(display.screenshot("address-shown"), display.geometry(block), kBlockAddressEdit))
+        << "the new block's dialog shows no address after the address dialog's OK";
+    display.click(block, kBlockOkX, kBlockOkY);
+    EXPECT_TRUE(display.waitForNoWindow("^Alarm Block Properties$")) << "the block dialog stays open";
+    display.key("alt+F4");
+    display.key("n");
+    EXPECT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedAddresses, AlarmBlockAddressInputTest, ::testing::ValuesIn(kTypedAddresses),
