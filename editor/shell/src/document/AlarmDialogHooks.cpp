@@ -11,7 +11,6 @@
 #include "mec/MECPlcDriver.h"
 #include "model/panel/PanelDisplayData.h"
 #include "model/alarms/AlarmData.h"
-#include "model/fields/PlcAddress.h"
 #include "shell/controllers/AddressValidation.h"
 #include "shell/app/Managers.h"
 #include "shell/app/PavimoApp.h"
@@ -40,12 +39,6 @@ bool MoveAddressThroughDriver(CPavimoDoc* doc, uPLCADR& address, uPLCSETUP& setu
     if (move != nullptr) move(&address, &setup, 1, 1, bytes, 1);
     driver.FreeDrivers();
     return move != nullptr;
-}
-
-std::string AddressTextOf(const uPLCADR& address) {
-    uPLCADR copy = address;
-    CPlcAddress text(&copy);
-    return text.GetAddressText(nullptr, 1, 0, 0);
 }
 
 bool EditBlockAddress(HWND parent, uPLCADR& address, DWORD flags, int bytes) {
@@ -82,7 +75,10 @@ bool EditAlarmBlockInDocument(CAlarmBlock& block, int number, bool isNew) {
     context.moveAddress = [doc](uPLCADR& address, uPLCSETUP& setup, long bytes) {
         return MoveAddressThroughDriver(doc, address, setup, bytes);
     };
-    context.addressText = AddressTextOf;
+    // The document's field host loads no plug-in for an address alone, so
+    // the text comes from the address's own plug-in, as on the interface
+    // sheet.
+    context.addressText = ControllerAddressText;
     context.editAddress = EditBlockAddress;
     CAlarmBlockDlg dialog(&block, number, isNew, std::move(context), AfxGetMainWnd());
     return dialog.DoModal() == IDOK;

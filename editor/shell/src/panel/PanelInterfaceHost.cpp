@@ -90,24 +90,7 @@ public:
                                              CurrentAddressContext(*project));
     }
 
-    // The reference's own plug-in writes its text, with the setup of its
-    // node: the document's field host loads no plug-in for an address alone.
-    std::string AddressText(const uPLCADR& address) override {
-        uPLCADR copy = address;
-        if (model::CurrentFieldHost().TagsInUse()) {
-            std::string tag = CPlcAddress(&copy).GetTagName();
-            if (!tag.empty()) return tag;
-        }
-        MECPlcDriver driver;
-        std::string text;
-        if (LoadDriverForProtocol(copy.record.protocolCode, driver) && driver.IsValid()) {
-            uPLCSETUP setup{};
-            if (GetAddressNodeSetup(copy, setup)) driver.SetPlcSetup(&setup);
-            text = LogicalAddressText(driver, driver.GetPlcSetupPtr(), copy);
-        }
-        driver.FreeDrivers();
-        return text;
-    }
+    std::string AddressText(const uPLCADR& address) override { return ControllerAddressText(address); }
 
     void UpdateAddressDriverFlags(uPLCADR& address) override { ::UpdateAddressDriverFlags(address); }
 
@@ -161,3 +144,27 @@ private:
 CEditorInterfaceHost editorInterfaceHost;
 
 }  // namespace
+
+// The reference's own plug-in writes its text, with the setup of its node:
+// the document's field host loads no plug-in for an address alone.
+std::string ControllerAddressText(const uPLCADR& address) {
+    uPLCADR copy = address;
+    if (model::CurrentFieldHost().TagsInUse()) {
+        std::string tag = CPlcAddress(&copy).GetTagName();
+        if (!tag.empty()) return tag;
+    }
+    MECPlcDriver driver;
+    std::string text;
+    const bool loaded = g_pControllerMgr != nullptr &&
+                        g_pControllerMgr->LoadDriverForProtocol(nullptr, copy.record.protocolCode, driver) != 0;
+    if (loaded && driver.IsValid()) {
+        CPavimoDoc* doc = PavGetCurrentDoc();
+        const sPROJECT* project = doc != nullptr ? doc->GetProject() : nullptr;
+        const auto* first = project != nullptr ? reinterpret_cast<const uPLCSETUP*>(project->targetSetup.plcSetup) : nullptr;
+        uPLCSETUP setup{};
+        if (first != nullptr && controllers::GetAddressNodeSetup(*first, copy, setup)) driver.SetPlcSetup(&setup);
+        text = LogicalAddressText(driver, driver.GetPlcSetupPtr(), copy);
+    }
+    driver.FreeDrivers();
+    return text;
+}

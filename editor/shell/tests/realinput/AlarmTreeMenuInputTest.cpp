@@ -2,17 +2,27 @@
 // new project (the shipped default model), a right click on the node, an
 // entry of the menu that opens clicked. Each entry opens its dialog; the
 // Alarms dialog's "Disable time and date display" ticked there and OKed is
-// in the saved project when it is opened again in another process.
+// in the saved project when it is opened again in another process. A block's
+// dialog shows the address typed for it in the address dialog, and the block
+// keeps it in the saved project.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+
+#include <QImage>
+#include <QRect>
 #include <string>
 
 #include "../EditorFixture.h"
 #include "PavimoSession.h"
+#include "alarmgrids/AlarmGridDoc.h"
+#include "alarmgrids/AlarmViews.h"
+#include "model/alarms/AlarmBlock.h"
 #include "model/alarms/AlarmData.h"
+#include "shell/app/PavDocTemplate.h"
 #include "shell/document/DocumentChunks.h"
 #include "testsupport/ProgramFolderFile.h"
 #include "testsupport/RealInput.h"
@@ -112,5 +122,187 @@ TEST_F(AlarmTreeMenuInputTest, EachEntryOfTheAlarmsNodesMenuOpensItsDialogAndThe
     EXPECT_EQ(doc->GetChunks()->alarms.GetOptions().timeDateOff, 1) << "the ticked box is not in the saved project";
     doc->OnCloseDocument();
 }
+
+
+// The Alarm Block Properties dialog of a project's block, reached as a user
+// reaches it (the Alarms node expanded, the block's node right-clicked, Edit
+// Block), its "..." pressed and an address typed key by key in the address
+// dialog. The block dialog then shows the address the block took; the
+// address dialog gives the focus back to "..." when it closes, as Windows
+// does, so Return there opens the address dialog again; the block dialog's
+// OK is then clicked and the project saved.
+struct TypedBlockAddressRow {
+    const char* name;
+    const char* typed;
+    WORD area, offset;  // of the block's address once saved
+};
+
+constexpr WORD kOutputCoils = 2, kHoldingRegisters = 3;
+
+const TypedBlockAddressRow kTypedAddresses[] = {
+    {"holding register", "HREG400100", kHoldingRegisters, 40100},
+    // Below the holding registers' first number, refused: the address
+    // dialog shows again the address it offered (the first output coil), and
+    // its OK gives the block that one.
+    {"number below the area", "HREG40001", kOutputCoils, 0},
+};
+
+void PrintTo(const TypedBlockAddressRow& row, std::ostream* out) { *out << row.typed; }
+
+class AlarmBlockAddressInputTest : public AlarmTreeMenuInputTest,
+                                   public ::testing::WithParamInterface<TypedBlockAddressRow> {
+protected:
+    // A fresh user's new project with one alarm block whose first alarm has a
+    // text (a block is kept only then), made and saved by an editor of this
+    // process: its header file, or empty.
+    std::filesystem::path projectWithABlock(const std::filesystem::path& where) {
+        writeIni("Pavimo32.ini", shelltest::shippedFile("Pavimo32.ini"));
+        if (startFrame() == nullptr) return {};
+        newProjectThroughWizard("Demo");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        if (doc == nullptr || doc->GetAlarmData() == nullptr) return {};
+        auto* block = new CAlarmBlock;
+        block->AddRecords(CAlarmBlock::kMaxRecords);
+        if (!doc->GetAlarmData()->AddBlock(block)) return {};
+        constexpr UINT kAlarmsWindow = 32792;
+        app->m_pMainWnd->SendMessage(WM_COMMAND, kAlarmsWindow);
+        const std::vector<CDocument*>& open = app->m_pAlarmTemplate->GetDocuments();
+        if (open.size() != 1) return {};
+        auto* view = dynamic_cast<CAlarmGridView*>(open.front()->GetViews().front());
+        if (view == nullptr) return {};
+        CGXViewGrid& grid = view->Grid();
+        grid.SetCurrentCell(1, kAlarmColMessage);
+        if (!grid.SetCurrentCellText("Door open") || !grid.StoreCurrentCell()) return {};
+        const std::filesystem::path header = where / "Demo.ppr";
+        if (!doc->OnSaveDocument(header.string().c_str())) return {};
+        doc->OnCloseDocument();
+        closeFrame();
+        return header;
+    }
+
+    // The first block's address in a saved project, read by an editor of this
+    // process; nullopt when the project or its block does not come back.
+    std::optional<uPLCADR> savedBlockAddress(const std::filesystem::path& header) {
+        if (startFrame() == nullptr) return std::nullopt;
+        app->OpenDocumentFile(header.string().c_str());
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        if (doc == nullptr || doc->GetAlarmData() == nullptr || doc->GetAlarmData()->GetBlock(1) == nullptr)
+            return std::nullopt;
+        const uPLCADR address = doc->GetAlarmData()->GetBlock(1)->Settings().address;
+        doc->OnCloseDocument();
+        closeFrame();
+        return address;
+    }
+};
+
+// In the block dialog, in its client coordinates: "...", OK and the
+// address's read-only edit.
+constexpr int kBrowseX = 206 * 7 / 4, kBrowseY = 34 * 13 / 8;
+constexpr int kBlockOkX = 143 * 7 / 4, kBlockOkY = 78 * 13 / 8;
+const QRect kBlockAddressEdit(QPoint(74 * 7 / 4, 30 * 13 / 8), QPoint(190 * 7 / 4, 39 * 13 / 8));
+
+// Whether the shot shows text (dark pixels) inside the rectangle, given in
+// the client coordinates of the window at `at`.
+bool showsText(const std::filesystem::path& shot, const realinput::Geometry& at, const QRect& inWindow) {
+    const QImage screen = QImage(QString::fromStdString(shot.string())).convertToFormat(QImage::Format_RGB32);
+    const QRect area = inWindow.translated(at.x, at.y);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (screen.valid(x, y) && qGray(screen.pixel(x, y)) < 96) return true;
+    return false;
+}
+
+// The project's root node in the tree of a project the editor was started
+// on (its window is laid out as it was left, not maximized).
+constexpr int kOpenedRootNodeX = 66, kOpenedRootNodeY = 102;
+// The block's node once Alarms, the tree's last node, is expanded.
+constexpr int kBlockNodeX = 113, kBlockNodeY = 264;
+
+TEST_P(AlarmBlockAddressInputTest, TheTypedAddressIsShownAndSavedAndReturnAfterTheAddressDialogPressesDotsAgain) {
+    const TypedBlockAddressRow& row = GetParam();
+    testsupport::TempFolder projects;
+    const std::filesystem::path header = projectWithABlock(projects.path());
+    ASSERT_FALSE(header.empty()) << "the project with an alarm block was not made";
+    {
+        realinput::Display display;
+        realinput::Program pavimo = display.start("Pavimo", {header.string()});
+        realinput::Window project = 0;
+        realinput::Display::waitUntil(
+            [&] {
+                const auto opened = display.findWindows("^Pavimo - Demo");
+                if (!opened.empty()) project = opened.front();
+                else if (!display.findWindows("^Pavimo$").empty()) display.key("Return");
+                return project != 0;
+            },
+            60s);
+        ASSERT_NE(project, 0u) << "the project did not open";
+        ASSERT_EQ(display.waitForOnlyWindow(pavimo, "^Pavimo - Demo", 60s), project);
+        display.activate(project);
+        // The tree's last node is Alarms; expanded, its block follows.
+        display.click(project, kOpenedRootNodeX, kOpenedRootNodeY);
+        display.key("End Right");
+        pavimo.waitUntilResting(30s);
+        display.click(project, kBlockNodeX, kBlockNodeY, 3);
+        pavimo.waitUntilResting(30s);
+        display.screenshot("block-menu");
+        display.click(project, kBlockNodeX + kMenuX, kBlockNodeY + kMenuFirstY);
+        const realinput::Window block = display.waitForWindow("^Alarm Block Properties$", 30s);
+        ASSERT_NE(block, 0u) << "Edit Block opened nothing";
+        display.activate(block);
+        display.click(block, kBrowseX, kBrowseY);
+        pavimoinput::answerAddressDialog(display, block, row.typed);
+        pavimo.waitUntilResting(30s);
+        EXPECT_TRUE(showsText(display.screenshot("address-shown"), display.geometry(block), kBlockAddressEdit))
+            << "the block dialog shows no address after the address dialog's OK";
+        display.key("Return");
+        const realinput::Window again = display.waitForWindow("^Data Field Properties$", 30s);
+        ASSERT_NE(again, 0u) << "Return after the address dialog did not press \"...\", which kept the focus";
+        display.activate(again);
+        display.key("Escape");
+        ASSERT_TRUE(display.waitForNoWindow("^Data Field Properties$")) << "the address dialog stays open";
+        display.activate(block);
+        display.click(block, kBlockOkX, kBlockOkY);
+        ASSERT_TRUE(display.waitForNoWindow("^Alarm Block Properties$")) << "the block dialog stays open";
+        ASSERT_TRUE(pavimoinput::saveByKey(display, project)) << "not saved";
+        display.key("alt+F4");
+        ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
+    }
+    const std::optional<uPLCADR> saved = savedBlockAddress(header);
+    ASSERT_TRUE(saved.has_value()) << "the saved project or its block does not come back";
+    const WORD area = saved->common.area, offset = saved->common.offset;
+    EXPECT_EQ(area, row.area) << row.typed;
+    EXPECT_EQ(offset, row.offset) << row.typed;
+}
+
+// A fresh user's new block: Add Block on a new project of the default
+// model, "...", the address typed and OKed: the block dialog shows it.
+TEST_F(AlarmTreeMenuInputTest, ANewBlocksDialogShowsTheAddressTypedForIt) {
+    testsupport::TempFolder projects;
+    realinput::Display display;
+    realinput::Program pavimo = display.start("Pavimo");
+    const realinput::Window project = pavimoinput::newProject(display, projects.path());
+    ASSERT_NE(project, 0u) << "the new project did not open";
+    display.sync();
+    const realinput::Window block = openFromAlarmsMenu(display, pavimo, project, kEntries[0]);
+    ASSERT_NE(block, 0u) << "Add Block opened nothing";
+    display.click(block, kBrowseX, kBrowseY);
+    pavimoinput::answerAddressDialog(display, block, "HREG400100");
+    pavimo.waitUntilResting(30s);
+    EXPECT_TRUE(showsText(display.screenshot("address-shown"), display.geometry(block), kBlockAddressEdit))
+        << "the new block's dialog shows no address after the address dialog's OK";
+    display.click(block, kBlockOkX, kBlockOkY);
+    EXPECT_TRUE(display.waitForNoWindow("^Alarm Block Properties$")) << "the block dialog stays open";
+    display.key("alt+F4");
+    display.key("n");
+    EXPECT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedAddresses, AlarmBlockAddressInputTest, ::testing::ValuesIn(kTypedAddresses),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
 
 }  // namespace

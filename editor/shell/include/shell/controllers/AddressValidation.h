@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "pavimoshell_export.h"
 #include "tagFIELDREC.h"
@@ -63,6 +64,11 @@ PAVIMOSHELL_EXPORT void ValidateProjectAddresses(sPROJECT* project, WORD base, c
 // change of the controller setup, and the plug-in of every controller of the
 // panel network forgets that it asked for fields to be saved.
 PAVIMOSHELL_EXPORT void ResetAddressState();
+
+// A controller address as the user reads it: the tag named for it when tags
+// are shown, else the text its protocol's plug-in writes with the setup of
+// the address's node; empty when no plug-in answers.
+PAVIMOSHELL_EXPORT std::string ControllerAddressText(const uPLCADR& address);
 
 // Caller bits handed to the field definition sheet, and those it hands back.
 inline constexpr DWORD kFieldDefinitionFlagsIn = 0x8000 | 0x100000 | 0x200000 | 0x400000 | 0xFF000000;
