@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "model/chunks/ProjectChunks.h"
 #include "sPROJECT.h"
@@ -68,6 +69,24 @@ inline simpanel::Bytes colourTouchCardPanelFor(simpanel::SimPanel& panel, const 
     panel.setCardProperties(card);
     panel.setListing(137, simpanel::Bytes{0});
     return identification;
+}
+
+// Where in the card bank the element that the image's directory names at
+// `slot` (a byte offset into the directory) starts: the directory and the
+// element are found through their far pointers (a page from 1, an offset
+// in that page's 32 KB), the directory's at image byte 25. None when a
+// pointer is empty or points past the bank.
+inline std::optional<std::size_t> cardElementStart(const simpanel::Bytes& bank, std::size_t slot) {
+    constexpr std::size_t kPrefix = 36, kDirectory = 25;
+    const auto far = [&](std::size_t at) -> std::optional<std::size_t> {
+        at += kPrefix;
+        if (at + 3 > bank.size() || bank[at] == 0) return std::nullopt;
+        return (bank[at] - 1u) * 0x8000u + (bank[at + 1] | bank[at + 2] << 8);
+    };
+    const std::optional<std::size_t> directory = far(kDirectory);
+    const std::optional<std::size_t> element = directory ? far(*directory + slot) : std::nullopt;
+    if (!element || kPrefix + *element >= bank.size()) return std::nullopt;
+    return kPrefix + *element;
 }
 
 // The card image with the download's stamp in its prefix, the encoding time

@@ -2,7 +2,8 @@
 // new project of that model with its tool, given a value of its own, saved,
 // downloaded once to the simulated panel and uploaded into the project again:
 // each comes back as the class it was, with every part of its record that
-// the panel image carries as it was saved.
+// the panel image carries as it was saved. Each setting of the Alarms sheet
+// comes back from the panel the same way.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <sstream>
@@ -234,23 +236,19 @@ const NotInImage kImageDoesNotCarry[] = {
 // The card bank's bytes of the rows that apply on `project`, found in the
 // image `bank` holds, each with its row.
 std::map<std::size_t, const NotInImage*> ImageDoesNotCarry(const std::string& project, const Bytes& bank) {
-    constexpr std::size_t kPrefix = 36, kDirectory = 25;
-    const auto far = [&](std::size_t at) -> std::size_t {
-        at += kPrefix;
-        if (at + 3 > bank.size() || bank[at] == 0) return 0;
-        return (bank[at] - 1u) * 0x8000u + (bank[at + 1] | bank[at + 2] << 8);
-    };
+    constexpr std::size_t kPrefix = 36;
     std::map<std::size_t, const NotInImage*> bytes;
     for (const NotInImage& row : kImageDoesNotCarry) {
         if (std::find(row.projects.begin(), row.projects.end(), project) == row.projects.end()) continue;
-        const std::size_t element = row.slot == kWholeImage ? 0 : far(far(kDirectory) + row.slot);
-        if (row.slot != kWholeImage && element == 0) {
+        const std::optional<std::size_t> element =
+            row.slot == kWholeImage ? std::optional<std::size_t>(kPrefix) : shelltest::cardElementStart(bank, row.slot);
+        if (!element) {
             ADD_FAILURE() << project << ": the image has no element " << row.slot << " for: " << row.why;
             continue;
         }
         std::cout << project << ": the first upload does not give back " << row.why << "\n";
         for (DWORD k = 0; k < row.count; ++k)
-            for (DWORD i = 0; i < row.size; ++i) bytes[kPrefix + element + row.from + k * row.stride + i] = &row;
+            for (DWORD i = 0; i < row.size; ++i) bytes[*element + row.from + k * row.stride + i] = &row;
     }
     return bytes;
 }
@@ -858,6 +856,97 @@ TEST_F(ModelChangePlacementTest, AFieldKeepsItsRowThroughAReformattingModelChang
         EXPECT_EQ(reopened.column, changed.column) << "the column after a save and reopen";
         EXPECT_EQ(reopened.x, changed.x) << "where it is drawn after a save and reopen";
         EXPECT_EQ(reopened.y, changed.y) << "where it is drawn after a save and reopen";
+        doc->OnCloseDocument();
+    }
+}
+
+// Each setting of the Alarms sheet, as its OK leaves it in the alarm set,
+// on a new project with an alarm block that holds a text (without one the
+// image carries no alarm options), saved, downloaded to the simulated panel
+// and uploaded into a new project: the upload, saved and opened again,
+// holds the settings that were downloaded, in the alarm set the sheet edits
+// and in the project's own copy of the options.
+struct AlarmSettingRow {
+    const char* name;
+    void (*set)(CAlarmOptions&);
+};
+
+const AlarmSettingRow kAlarmSettings[] = {
+    {"NoTimeAndDate", [](CAlarmOptions& o) { o.timeDateOff = 1; }},
+    {"InOrderOfOccurence", [](CAlarmOptions& o) { o.inOrder = 1; }},
+    {"NoBlinkingOfTheSelectedAlarm", [](CAlarmOptions& o) { o.blinkSelected = 0; }},
+    {"ScrollCursor", [](CAlarmOptions& o) { o.scrollCursor = 1; }},
+    {"NoPopup", [](CAlarmOptions& o) { o.popupMode = ALARM_POPUP_NONE; }},
+    {"PopupFiveSecondsAfterTheLastKey", [](CAlarmOptions& o) {
+         o.popupMode = ALARM_POPUP_AFTER_DELAY;
+         o.popupDelay = 0x85;
+     }},
+    {"AutoScrollEveryThreeSeconds", [](CAlarmOptions& o) { o.scrollTime = 0x83; }},
+    {"NoAutoScroll", [](CAlarmOptions& o) { o.scrollTime = 255; }},
+    // All of them at once: the bits of one byte do not take each other's place.
+    {"AllAtOnce", [](CAlarmOptions& o) {
+         o.timeDateOff = o.inOrder = o.scrollCursor = 1;
+         o.blinkSelected = 0;
+         o.popupMode = ALARM_POPUP_AT_ONCE;
+         o.scrollTime = 0x83;
+     }},
+};
+
+std::string OptionsText(const CAlarmOptions& o) {
+    std::ostringstream text;
+    text << "time and date off " << int(o.timeDateOff) << ", in order " << int(o.inOrder) << ", blink "
+         << int(o.blinkSelected) << ", scroll cursor " << int(o.scrollCursor) << ", popup mode " << int(o.popupMode)
+         << ", popup delay " << int(o.popupDelay) << ", scroll time " << int(o.scrollTime);
+    return text.str();
+}
+
+class AlarmSettingsTransfer : public TransferTableTest {};
+
+TEST_F(AlarmSettingsTransfer, EachSettingOfTheAlarmsSheetComesBackFromThePanelWithTheUpload) {
+    const std::filesystem::path projects = folder.path() / "projects";
+    for (const AlarmSettingRow& row : kAlarmSettings) {
+        SCOPED_TRACE(row.name);
+        for (const char* name : {"Alarms", "Uploaded"})
+            for (const char* extension : {".ppr", ".mpr"})
+                std::filesystem::remove((projects / name).replace_extension(extension));
+        newProjectThroughWizard("Alarms");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        choosePanelModel(shelltest::kMC640.name);
+        reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the controller needs
+        CAlarmData& alarms = doc->GetChunks()->alarms;
+        row.set(alarms.GetOptions());
+        const std::string set = OptionsText(alarms.GetOptions());
+        auto* block = new CAlarmBlock;
+        block->AddRecords(16);
+        block->GetRecord(1)->PutLanguageText(0, "Pump");
+        ASSERT_TRUE(alarms.AddBlock(block));
+        doc->SetDataChanged(TRUE);
+        doc->SetModifiedFlag(TRUE);
+        const std::filesystem::path saved = doc->GetPathName().GetString();
+        ASSERT_TRUE(doc->OnSaveDocument(saved.string().c_str()));
+        doc->OnCloseDocument();
+
+        app->OpenDocumentFile(saved.string().c_str());
+        ASSERT_NE(app->GetCurrentDoc(), nullptr);
+        panelForProject(shelltest::kMC640);
+        boxes.clear();
+        ASSERT_EQ(download(), "Transfer successfull");
+        app->GetCurrentDoc()->OnCloseDocument();
+        // Uploaded into a new project, which saves itself under its name.
+        newProjectThroughWizard("Uploaded");
+        ASSERT_NE(app->GetCurrentDoc(), nullptr);
+        EXPECT_NE(OptionsText(app->GetCurrentDoc()->GetChunks()->alarms.GetOptions()), set)
+            << "a new project has the setting already: the row shows nothing";
+        boxes.queueAnswer(IDNO);
+        ASSERT_EQ(uploadIntoOpenProject(), "Transfer successfull");
+        const std::string uploaded = app->GetCurrentDoc()->GetPathName().GetString();
+        app->GetCurrentDoc()->OnCloseDocument();
+        app->OpenDocumentFile(uploaded.c_str());
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr) << "the saved upload does not open";
+        EXPECT_EQ(OptionsText(doc->GetChunks()->alarms.GetOptions()), set) << "the alarm set the sheet edits";
+        EXPECT_EQ(OptionsText(doc->GetChunks()->chunks.alarmOptions), set) << "the project's copy of the options";
         doc->OnCloseDocument();
     }
 }

@@ -10,12 +10,15 @@
 
 #include "EditorFixture.h"
 #include "PanelImageFiles.h"
+#include "model/alarms/AlarmBlock.h"
+#include "model/alarms/AlarmData.h"
 #include "model/pages/PageData.h"
 #include "model/pages/PageVector.h"
 #include "model/chunks/ProjectChunks.h"
 #include "model/fields/NumericFields.h"
 #include "panellink/LinkTiming.h"
 #include "shell/app/Managers.h"
+#include "shell/document/DocumentChunks.h"
 #include "shell/document/PavimoDoc.h"
 #include "shell/project/ProjectData.h"
 #include "simpanel/SimPanel.h"
@@ -255,6 +258,14 @@ TEST_F(UsbUploadTest, TheUsbCommandsWriteTheProjectOntoTheStickAndReadItBack) {
     page->AddObject(doc->GetServices(), field, false, true);
     // An external memory: the stick holds the image in "project.rom".
     reinterpret_cast<BYTE*>(g_pProject)[404] = 1;
+    // "Disable time and date display" ticked, with the alarm block that
+    // carries the alarm options in the image.
+    CAlarmData& alarms = doc->GetChunks()->alarms;
+    alarms.GetOptions().timeDateOff = 1;
+    auto* block = new CAlarmBlock;
+    block->AddRecords(16);
+    block->GetRecord(1)->PutLanguageText(0, "Pump");
+    ASSERT_TRUE(alarms.AddBlock(block));
 
     const std::filesystem::path volume = folder.path() / "volume";
     std::filesystem::create_directories(volume);
@@ -296,6 +307,12 @@ TEST_F(UsbUploadTest, TheUsbCommandsWriteTheProjectOntoTheStickAndReadItBack) {
     EXPECT_EQ(fieldsOnFirstPage(app->GetCurrentDoc()), 1u);
     EXPECT_TRUE(std::filesystem::exists(projects() / "FromStick.ppr"));
     unsetenv("PAVIMO_REMOVABLE_VOLUMES");
+    // The saved upload, opened again, keeps the ticked box in both copies.
+    app->GetCurrentDoc()->OnCloseDocument();
+    app->OpenDocumentFile((projects() / "FromStick.ppr").string().c_str());
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    EXPECT_EQ(app->GetCurrentDoc()->GetChunks()->alarms.GetOptions().timeDateOff, 1);
+    EXPECT_EQ(app->GetCurrentDoc()->GetChunks()->chunks.alarmOptions.timeDateOff, 1);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // Alarms dialog's "Disable time and date display" ticked there and OKed is
 // in the saved project when it is opened again in another process. A block's
 // dialog shows the address typed for it in the address dialog, and the block
-// keeps it in the saved project. An alarm text typed into a new block's grid
-// is kept however the cell is left.
+// keeps it in the saved project. The ticked box goes to the panel and comes
+// back with an upload. An alarm text typed into a new block's grid is kept
+// however the cell is left.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,12 +14,14 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include <QImage>
 #include <QRect>
-#include <string>
 
 #include "../EditorFixture.h"
+#include "../SimulatedCardPanel.h"
+#include "FirstDayTransfer.h"
 #include "PavimoSession.h"
 #include "alarmgrids/AlarmGridDoc.h"
 #include "alarmgrids/AlarmViews.h"
@@ -44,6 +47,13 @@ constexpr int kMenuX = 50, kMenuFirstY = 12, kMenuRowHeight = 22;
 // The Alarms sheet's "Disable time and date display", in the sheet's client
 // coordinates (its page's dialog units placed below the tabs).
 constexpr int kNoTimeDateX = 14 + 40 * 7 / 4, kNoTimeDateY = 40 + 118 * 13 / 8;
+
+// The image's alarm element: its directory slot, and the bit of its options
+// byte that tells the panel to show no time and date with an alarm.
+constexpr std::size_t kAlarmElementSlot = 6;
+constexpr BYTE kTimeDateOffImageBit = 0x01;
+// The project's panel setup byte that gives the panel its Ethernet board.
+constexpr std::size_t kEthernetBoardByte = 942;
 
 struct MenuEntryRow {
     const char* entry;
@@ -439,5 +449,97 @@ TEST_P(AlarmGridInputTest, TheTextTypedIntoTheCellIsKeptWhenTheCellIsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(EachWayOfLeavingTheCell, AlarmGridInputTest, testing::ValuesIn(kLeaveRows),
                          [](const testing::TestParamInfo<LeaveRow>& info) { return std::string(info.param.name); });
+
+// A fresh user's new project (Ctrl+N, the default model), saved, given an
+// alarm block that holds a text here (the image carries the alarm options
+// only with a block, and a block only with a text); in the editor started
+// on it, "Disable time and date display" ticked in the Alarms sheet reached
+// from the tree, the project downloaded to the simulated panel over the
+// serial line, uploaded into a new project, the uploaded project's sheet
+// taken with OK as it shows, and saved. The panel was told the option, and
+// the saved upload, opened again, holds it in both of its copies.
+TEST_F(AlarmTreeMenuInputTest, TheTickedBoxGoesToThePanelAndComesBackWithTheUpload) {
+    testsupport::TempFolder projects, uploads;
+    {
+        realinput::Display display;
+        realinput::Program pavimo = display.start("Pavimo");
+        const realinput::Window project = pavimoinput::newProject(display, projects.path());
+        ASSERT_NE(project, 0u) << "the new project did not open";
+        ASSERT_TRUE(pavimoinput::saveByKey(display, project)) << "not saved";
+        display.key("alt+F4");
+        ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
+    }
+    const fs::path saved = projects.path() / "Demo.ppr";
+    shipProgramFolder();
+    ASSERT_TRUE(start());
+    app->OpenDocumentFile(saved.string().c_str());
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr) << "the saved project does not open";
+    reinterpret_cast<BYTE*>(g_pProject)[kEthernetBoardByte] = 1;  // the board the project's controller talks through
+    auto* block = new CAlarmBlock;
+    block->AddRecords(16);
+    block->GetRecord(1)->PutLanguageText(0, "Pump");
+    ASSERT_TRUE(doc->GetChunks()->alarms.AddBlock(block));
+    ASSERT_EQ(doc->GetChunks()->alarms.GetOptions().timeDateOff, 0) << "a new project shows the time and date";
+    doc->SetDataChanged(TRUE);
+    doc->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(doc->OnSaveDocument(saved.string().c_str()));
+    simpanel::SimPanel panel;
+    ASSERT_TRUE(panel.startSerial());
+    shelltest::colourTouchCardPanelFor(panel, *g_pProject, true);
+    const BYTE protocol = shelltest::protocolOf(*g_pProject);
+    doc->OnCloseDocument();
+
+    simpanel::Bytes downloaded;
+    {
+        realinput::Display display;
+        realinput::Program pavimo = display.start("Pavimo", {saved.string()}, {{"PAVIMO_COM1", panel.serialDevice()}});
+        const realinput::Window project = display.waitForWindow("^Pavimo - Demo", 60s);
+        ASSERT_NE(project, 0u) << "the saved project did not open";
+        display.sync();
+        const realinput::Window sheet = openFromAlarmsMenu(display, pavimo, project, kEntries[1]);
+        ASSERT_NE(sheet, 0u) << "the Alarms sheet did not open";
+        display.click(sheet, kNoTimeDateX, kNoTimeDateY);
+        display.sync();
+        display.screenshot("ticked");
+        display.key("Return");
+        ASSERT_TRUE(display.waitForNoWindow("^Alarms$", 30s)) << "the Alarms sheet stays open";
+        firstday::TransferSession session(display, pavimo, project, std::chrono::steady_clock::now() + 600s);
+        session.useSerial();
+        if (HasFatalFailure()) return;
+        // A panel in configuration mode that holds a project of this
+        // protocol already, which the serial download replaces and starts.
+        firstday::holdsProject(panel, protocol);
+        panel.setMode(0);
+        session.transfer("F2", "download", {{"Pavimo", "Return"}});
+        if (HasFatalFailure()) return;
+        downloaded = panel.bank(2, shelltest::kCardLocation, 32768);
+        EXPECT_EQ(panel.mode(), 1) << "the panel did not take the start command after the download";
+        session.newProject(uploads.path());
+        if (HasFatalFailure()) return;
+        session.transfer("F3", "upload", {{"Pavimo", "n"}, {"Panel Model Selection", "Return"}});
+        if (HasFatalFailure()) return;
+        // The uploaded project's Alarms sheet, taken with OK as it shows.
+        const realinput::Window again = openFromAlarmsMenu(display, pavimo, project, kEntries[1]);
+        ASSERT_NE(again, 0u) << "the uploaded project's Alarms sheet did not open";
+        display.sync();
+        display.screenshot("uploaded-sheet");
+        display.key("Return");
+        ASSERT_TRUE(display.waitForNoWindow("^Alarms$", 30s)) << "the Alarms sheet stays open";
+        session.save(uploads.path() / "Demo.mpr");
+        if (HasFatalFailure()) return;
+        session.close();
+    }
+    const std::optional<std::size_t> alarms = shelltest::cardElementStart(downloaded, kAlarmElementSlot);
+    ASSERT_TRUE(alarms.has_value()) << "the downloaded image has no alarm element";
+    EXPECT_EQ(downloaded[*alarms] & kTimeDateOffImageBit, kTimeDateOffImageBit)
+        << "the panel was not told to leave out the time and date";
+    app->OpenDocumentFile((uploads.path() / "Demo.ppr").string().c_str());
+    doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr) << "the saved upload does not open";
+    EXPECT_EQ(doc->GetChunks()->alarms.GetOptions().timeDateOff, 1) << "the uploaded project lost the ticked box";
+    EXPECT_EQ(doc->GetChunks()->chunks.alarmOptions.timeDateOff, 1) << "the uploaded project's chunks lost it";
+    doc->OnCloseDocument();
+}
 
 }  // namespace

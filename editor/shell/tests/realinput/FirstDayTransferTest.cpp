@@ -4,7 +4,8 @@
 // it, downloaded to the simulated panel over UDP and over the serial line,
 // uploaded into a new project and printed. The uploaded page's records are
 // compared with the saved ones, byte for byte; the printout is read back
-// from the PDF the printer received.
+// from the PDF the printer received. And a new project made at once after a
+// download whose start the panel did not acknowledge.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "../EditorFixture.h"
+#include "../SimulatedCardPanel.h"
 #include "FirstDayTransfer.h"
 #include "PavimoSession.h"
 #include "testsupport/RealInput.h"
@@ -70,6 +72,45 @@ TEST_F(FirstDayTransfer, TheSavedProjectGoesToThePanelOverBothLinksComesBackAsIt
     // The documentation of the open project, the uploaded one: its file,
     // its controller as the plug-in names it, its page, the sheets' footer.
     firstday::expectPrinted(day.printed, uploads.path() / "Demo.mpr", {});
+}
+
+// A serial download whose start command the panel does not acknowledge:
+// once the progress dialog shows it and its OK is pressed, the user makes a
+// new project at once (File > New), while the link still takes the panel
+// back to its first rate. The editor goes on: the new project opens, and
+// the program ends normally.
+TEST_F(FirstDayTransfer, ANewProjectRightAfterADownloadWhoseStartFailedOpens) {
+    testsupport::TempFolder uploads;
+    shipProgramFolder();
+    ASSERT_TRUE(start());
+    newProjectThroughWizard("Demo");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    choosePanelModel("MC640");
+    reinterpret_cast<BYTE*>(g_pProject)[942] = 1;  // the Ethernet board the project's controller talks through
+    doc->SetModifiedFlag(TRUE);
+    const std::filesystem::path saved = doc->GetPathName().GetString();
+    ASSERT_TRUE(doc->OnSaveDocument(saved.string().c_str()));
+    simpanel::SimPanel panel;
+    ASSERT_TRUE(panel.startSerial());
+    // A card panel with nothing on its card: it acknowledges no start command.
+    shelltest::colourTouchCardPanelFor(panel, *g_pProject, true);
+    doc->OnCloseDocument();
+
+    realinput::Display display;
+    realinput::Program pavimo = display.start("Pavimo", {saved.string()}, {{"PAVIMO_COM1", panel.serialDevice()}});
+    const realinput::Window project = display.waitForWindow("^Pavimo - Demo", 60s);
+    ASSERT_NE(project, 0u) << "the saved project did not open";
+    display.sync();
+    firstday::TransferSession session(display, pavimo, project, std::chrono::steady_clock::now() + 600s);
+    session.useSerial();
+    if (HasFatalFailure()) return;
+    session.transfer("F2", "download", {{"Pavimo", "Return"}});
+    if (HasFatalFailure()) return;
+    session.newProject(uploads.path());
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(pavimo.running()) << "the editor ended after the new project";
+    session.close();
 }
 
 }  // namespace

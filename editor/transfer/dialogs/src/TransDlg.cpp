@@ -375,6 +375,19 @@ void CTransDlg::OnCancel() {
 }
 
 void CTransDlg::OnOK() {
+    // OK shows once the transfer's outcome is known, but the worker may still
+    // be on its way out (after an unacknowledged start command it takes the
+    // panel back to 9600). The dialog stays until it has ended: while it is
+    // up, the windows it keeps disabled take no input, so nothing the user
+    // does meanwhile (File > New closing the project the transfer reads)
+    // runs under the command that started the transfer. The wait dispatches,
+    // so a second OK finds this one on its way.
+    if (ending_) return;
+    ending_ = true;
+    EnableWindow(GetDlgItem(dialog_, IDOK), FALSE);
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    WaitForWorker();
+    SetCursor(previous);
     SetCommPortStatus(0);
     EndDialog(dialog_, IDOK);
 }

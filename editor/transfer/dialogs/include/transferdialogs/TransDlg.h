@@ -80,6 +80,7 @@ private:
     HANDLE thread_ = nullptr;
     bool sticky_ = false;
     bool cancelling_ = false;
+    bool ending_ = false;  // OK pressed, waiting for the worker to end
     WPARAM lastProgressCode_ = 0;
     panellink::MessageSink previousSink_;
 };
