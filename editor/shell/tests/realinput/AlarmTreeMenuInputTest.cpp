@@ -305,8 +305,15 @@ TEST_F(AlarmTreeMenuInputTest, ANewBlocksDialogShowsTheAddressTypedForIt) {
         << "the new block's dialog shows no address after the address dialog's OK";
     display.click(block, kBlockOkX, kBlockOkY);
     EXPECT_TRUE(display.waitForNoWindow("^Alarm Block Properties$")) << "the block dialog stays open";
+    // The new block is a change: No to saving it, once the question shows
+    // (a key typed before it goes to the tree).
     display.key("alt+F4");
-    display.key("n");
+    const realinput::Window question = display.waitForWindow("^Pavimo$", 30s);
+    EXPECT_NE(question, 0u) << "closing did not ask about the new block";
+    if (question != 0) {
+        display.activate(question);
+        display.key("n");
+    }
     EXPECT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
 }
 
