@@ -239,15 +239,7 @@ TEST_P(AlarmBlockAddressInputTest, TheTypedAddressIsShownAndSavedAndReturnAfterT
     {
         realinput::Display display;
         realinput::Program pavimo = display.start("Pavimo", {header.string()});
-        realinput::Window project = 0;
-        realinput::Display::waitUntil(
-            [&] {
-                const auto opened = display.findWindows("^Pavimo - Demo");
-                if (!opened.empty()) project = opened.front();
-                else if (!display.findWindows("^Pavimo$").empty()) display.key("Return");
-                return project != 0;
-            },
-            60s);
+        const realinput::Window project = pavimoinput::openedProject(display);
         ASSERT_NE(project, 0u) << "the project did not open";
         ASSERT_EQ(display.waitForOnlyWindow(pavimo, "^Pavimo - Demo", 60s), project);
         display.activate(project);

@@ -118,21 +118,6 @@ protected:
     }
 };
 
-// Started on the project, what the editor asks on the way confirmed: the
-// project's window, or 0.
-realinput::Window openedProject(realinput::Display& display) {
-    realinput::Window project = 0;
-    realinput::Display::waitUntil(
-        [&] {
-            const auto opened = display.findWindows("^Pavimo - Demo");
-            if (!opened.empty()) project = opened.front();
-            else if (!display.findWindows("^Pavimo$").empty()) display.key("Return");
-            return project != 0;
-        },
-        60s);
-    return project;
-}
-
 TEST_F(AttributeFieldCopyInput, ACopiedAndPastedAttributeFieldKeepsItsStateTexts) {
     const std::filesystem::path header = projectWithAnAttributeField();
     ASSERT_FALSE(header.empty()) << "the project with the attribute field was not made";
@@ -140,7 +125,7 @@ TEST_F(AttributeFieldCopyInput, ACopiedAndPastedAttributeFieldKeepsItsStateTexts
         const pavimoinput::KeptEditorSettings settings;
         realinput::Display display;
         realinput::Program pavimo = display.start("Pavimo", {header.string()});
-        const realinput::Window project = openedProject(display);
+        const realinput::Window project = pavimoinput::openedProject(display);
         ASSERT_NE(project, 0u) << "the project did not open";
         // The start-up screen keeps the keyboard while it shows.
         ASSERT_EQ(display.waitForOnlyWindow(pavimo, "^Pavimo - Demo", 60s), project);

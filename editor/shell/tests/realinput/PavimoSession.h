@@ -113,6 +113,21 @@ inline void clickSheetOk(realinput::Display& display, realinput::Window sheet) {
                   static_cast<int>(shown.height - fromBottom * kUnitY));
 }
 
+// Started on the project "Demo", what the editor asks on the way confirmed:
+// the project's window, or 0.
+inline realinput::Window openedProject(realinput::Display& display) {
+    realinput::Window project = 0;
+    realinput::Display::waitUntil(
+        [&] {
+            const auto opened = display.findWindows("^Pavimo - Demo");
+            if (!opened.empty()) project = opened.front();
+            else if (!display.findWindows("^Pavimo$").empty()) display.key("Return");
+            return project != 0;
+        },
+        60s);
+    return project;
+}
+
 // Ctrl+N, the project named "Demo" and placed by typing in the new-project
 // dialog, what the editor asks on the way confirmed: the project's window,
 // or 0.
