@@ -1,8 +1,8 @@
 // An alarm block's address as the project shows it away from the block
 // dialog: the address typed for the block in the address dialog, key by key,
-// OKed and saved, is the address in the block's project tree label and in
-// its alarm list's title when the project is opened again, and both read as
-// the block dialog writes it.
+// OKed and saved, is the address in the block's project tree label, in its
+// alarm list's title and in the project printout's alarm section when the
+// project is opened again, each as the block dialog writes it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,11 +20,14 @@
 #include "shell/app/PavDocTemplate.h"
 #include "shell/controllers/AddressValidation.h"
 #include "shell/document/DocumentChunks.h"
+#include "shell/document/ShellCommands.h"
 #include "shell/frame/ProjectTreeWnd.h"
 #include "shell/frame/ProjectWkspWnd.h"
 #include "testsupport/ProgramFolderFile.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
+#include "win32ui/print.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -106,20 +109,68 @@ HTREEITEM blockNode(const CProjectTreeWnd& tree) {
     return nullptr;
 }
 
-// Where the reopened project names its block, each as the text shown.
+// The text pdftotext reads from a PDF file.
+std::string pdfText(const std::string& pdf) {
+    std::string output;
+    FILE* pipe = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
+    pclose(pipe);
+    return output;
+}
+
+// The project printed whole (Print All) to a PDF file in `folder`: the
+// address line of its first alarm block, the blanks after the label dropped.
+std::string printedBlockAddress(CPavimoApp& app, const std::filesystem::path& folder) {
+    const std::string pdf = (folder / "project.pdf").string();
+    win32::setInstalledPrintersForTesting(std::vector<std::string>{"PDF"});
+    win32::setPrintDialogPresenter(
+        [pdf](const win32::PrintDialogRequest&) { return win32::PrintDialogAnswer{true, "", pdf}; });
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        dialog.press(101);
+        dialog.press(IDOK);
+    });
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_PRINT_PROJECT);
+    win32::setPrintDialogPresenter({});
+    win32::setInstalledPrintersForTesting(std::nullopt);
+    const std::string text = pdfText(pdf);
+    const std::size_t block = text.find("Alarm Block:");
+    const std::size_t label = text.find("Address:", block == std::string::npos ? text.size() : block);
+    if (label == std::string::npos) return "(no address line)";
+    std::string line = text.substr(label, text.find('\n', label) - label);
+    const std::size_t value = line.find_first_not_of(' ', std::string("Address:").size());
+    line = "Address: " + (value == std::string::npos ? std::string() : line.substr(value));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+// Where the reopened project names its block: the text shown and the text
+// it must be.
 struct BlockNameRow {
     const char* where;
-    std::string (*shown)(CProjectTreeWnd& tree, HTREEITEM block, CPavimoApp& app);
+    std::string (*shown)(CProjectTreeWnd& tree, HTREEITEM block, CPavimoApp& app, const std::filesystem::path& folder);
+    std::string expected;
 };
 
 const BlockNameRow kBlockNames[] = {
-    {"tree label", [](CProjectTreeWnd& tree, HTREEITEM block, CPavimoApp&) {
+    {"tree label",
+     [](CProjectTreeWnd& tree, HTREEITEM block, CPavimoApp&, const std::filesystem::path&) {
          return std::string(tree.GetNodeLabel(block).GetString());
-     }},
-    {"alarm list title", [](CProjectTreeWnd& tree, HTREEITEM block, CPavimoApp& app) {
+     },
+     std::string("Block1-") + kTyped},
+    {"alarm list title",
+     [](CProjectTreeWnd& tree, HTREEITEM block, CPavimoApp& app, const std::filesystem::path&) {
          if (!tree.OpenNode(block) || app.m_pAlarmTemplate->GetDocuments().size() != 1) return std::string("(none)");
          return std::string(app.m_pAlarmTemplate->GetDocuments().front()->GetTitle().GetString());
-     }},
+     },
+     std::string("Block1-") + kTyped},
+    {"printout's alarm section",
+     [](CProjectTreeWnd&, HTREEITEM, CPavimoApp& app, const std::filesystem::path& folder) {
+         return printedBlockAddress(app, folder);
+     },
+     std::string("Address: ") + kTyped},
 };
 
 TEST_F(AlarmBlockLabelInputTest, TheTreeAndTheAlarmListNameTheBlockByTheAddressTypedForIt) {
@@ -176,7 +227,7 @@ TEST_F(AlarmBlockLabelInputTest, TheTreeAndTheAlarmListNameTheBlockByTheAddressT
     ASSERT_NE(block, nullptr) << "the tree has no node for the block";
     for (const BlockNameRow& row : kBlockNames) {
         SCOPED_TRACE(row.where);
-        EXPECT_EQ(row.shown(*tree, block, *app), std::string("Block1-") + kTyped);
+        EXPECT_EQ(row.shown(*tree, block, *app, projects.path()), row.expected);
     }
     doc->OnCloseDocument();
     closeFrame();
