@@ -69,10 +69,8 @@ BOOL CPlcAddress::FormatWithDriver(std::string& address, std::string& format, mo
     model::FieldHost& host = model::CurrentFieldHost();
     std::unique_ptr<model::FieldDriver> loaded;
     if (!driver) {
-        loaded = host.LoadDriverForProtocol(GetProtocolCode());
+        loaded = host.LoadAddressTextDriver(*part_);
         if (!loaded) return FALSE;
-        uPLCSETUP nodeSetup{};
-        if (host.GetNodeSetup(GetProtocolCode(), GetNodeCode(), nodeSetup)) loaded->SetPlcSetup(nodeSetup);
         driver = loaded.get();
     }
     std::string text =

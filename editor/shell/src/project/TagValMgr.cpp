@@ -22,6 +22,7 @@
 #include "sPROJECT.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"
+#include "shell/controllers/PluginFieldDriver.h"
 #include "shell/app/PavimoApp.h"
 #include "shell/project/ProjectData.h"
 #include "shell/document/PavimoDoc.h"
@@ -72,70 +73,6 @@ MDCTagMgr* DictionaryOf(const model::TagChangeRecord& row) {
     return g_pControllerMgr ? g_pControllerMgr->GetTagDictionaries().FindTagMgr(row.dictionary) : nullptr;
 }
 
-// The controller's plug-in as the tag checks ask it: the address and data
-// format texts, the format ids of names, and the plug-in's own tag rules.
-// The field-editing operations are not asked by a check and do nothing.
-class TagCheckDriver : public model::FieldDriver {
-public:
-    explicit TagCheckDriver(std::unique_ptr<MECPlcDriver> driver) : driver_(std::move(driver)) {}
-    ~TagCheckDriver() override { driver_->FreeDrivers(); }
-
-    void SetPlcSetup(const uPLCSETUP& setup) override { driver_->SetPlcSetup(&setup); }
-    std::string GetLogicalAddress(uPLCADR& address) override {
-        char text[kAddressText] = {};
-        driver_->GetLogicalAddress(text, driver_->GetPlcSetupPtr(), &address);
-        text[sizeof text - 1] = '\0';
-        return text;
-    }
-    std::string GetLogicalAddressFull(uPLCADR& address, BYTE option, int option2, int option3) override {
-        char text[kAddressText] = {};
-        driver_->GetLogicalAddress(text, driver_->GetPlcSetupPtr(), &address, option, option2, option3, g_pProject);
-        text[sizeof text - 1] = '\0';
-        return text;
-    }
-    WORD GetDataFormat(uPLCADR& address) override {
-        WORD format = 0;
-        driver_->GetDataFormat(format, &address);
-        return format;
-    }
-    std::string GetDataFormatName(WORD format) override {
-        CString name;
-        driver_->GetDataFormatStringFromId(format, name);
-        return name.GetString();
-    }
-    bool IsInternalDriver() override { return driver_->IsInternalDriver() != FALSE; }
-    BYTE GetPlcType() override { return driver_->GetPlcType(); }
-    void InitPlcDefaults(sTARGSETUP&, tagFIELDREC&) override {}
-    void SetFullRange(sDISPFORMAT&, uPLCADR&) override {}
-    void FixNumericBase(tagFIELDREC& field) override { driver_->FixNumericbase(driver_->GetPlcSetupPtr(), &field); }
-    WORD GetPreferredDataFormat(uPLCADR& address) override {
-        WORD format = 0;
-        driver_->GetPreferredDataFormat(format, driver_->GetPlcSetupPtr(), &address);
-        return format;
-    }
-    void SetDataFormat(uPLCADR& address, WORD format) override { driver_->SetDataFormat(format, &address); }
-    bool IsValidAddressAndDataFormat(tagFIELDREC&, WORD) override { return false; }
-    WORD GetDataFormatIdFromString(const std::string& name) override {
-        WORD id = 0;
-        return driver_->GetDataFormatIdFromString(id, name.c_str()) ? id : WORD{0};
-    }
-    bool UseTagforAllFormats() override { return driver_->UseTagforAllFormats() != FALSE; }
-    bool UseCustomTagValidation() override { return driver_->UseCustomTagValdiation() != FALSE; }
-    bool IsCompatibleTag(const std::string& tagAddress, WORD format, uPLCADR& address) override {
-        std::string text = tagAddress;
-        return driver_->IsCompatibleTag(text.data(), format, driver_->GetPlcSetupPtr(), &address) != FALSE;
-    }
-    bool IsASCIIDataFormat(WORD format) override {
-        uPLCADR probe{};
-        driver_->SetDataFormat(format, &probe);
-        return driver_->IsASCIIDataFormat(&probe) != FALSE;
-    }
-
-private:
-    static constexpr std::size_t kAddressText = 260;
-    std::unique_ptr<MECPlcDriver> driver_;
-};
-
 // While the rows are collected the binding checks load the project's
 // controller plug-ins through the controller manager; every other question
 // goes to the document's own field host.
@@ -147,12 +84,7 @@ public:
     TagCheckFieldHost& operator=(const TagCheckFieldHost&) = delete;
 
     std::unique_ptr<model::FieldDriver> LoadDriverForProtocol(WORD protocolCode) override {
-        auto driver = std::make_unique<MECPlcDriver>();
-        if (!g_pControllerMgr || g_pControllerMgr->LoadDriverForProtocol(nullptr, protocolCode, *driver) == 0) {
-            driver->FreeDrivers();
-            return nullptr;
-        }
-        return std::make_unique<TagCheckDriver>(std::move(driver));
+        return LoadPluginFieldDriver(protocolCode);
     }
     bool GetNodeSetup(WORD protocolCode, WORD nodeCode, uPLCSETUP& setup) override {
         return previous_.GetNodeSetup(protocolCode, nodeCode, setup);

@@ -4,7 +4,8 @@
 // Alarms dialog's "Disable time and date display" ticked there and OKed is
 // in the saved project when it is opened again in another process. A block's
 // dialog shows the address typed for it in the address dialog, and the block
-// keeps it in the saved project. The ticked box goes to the panel and comes
+// keeps it in the saved project, whose tree, alarm list and printout name the
+// block by it. The ticked box goes to the panel and comes
 // back with an upload. An alarm text typed into a new block's grid is kept
 // however the cell is left.
 #include <gtest/gtest.h>
@@ -30,9 +31,16 @@
 #include "model/alarms/AlarmOptions.h"
 #include "shell/app/PavDocTemplate.h"
 #include "shell/document/DocumentChunks.h"
+#include "shell/document/ShellCommands.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/frame/ProjectTreeWnd.h"
+#include "shell/frame/ProjectWkspWnd.h"
+#include "testsupport/PrintedText.h"
 #include "testsupport/ProgramFolderFile.h"
 #include "testsupport/RealInput.h"
 #include "testsupport/TempFolder.h"
+#include "win32ui/print.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -148,19 +156,86 @@ struct TypedBlockAddressRow {
     const char* name;
     const char* typed;
     WORD area, offset;  // of the block's address once saved
+    const char* named;  // the address text the project names the block by, or null
 };
 
 constexpr WORD kOutputCoils = 2, kHoldingRegisters = 3;
 
 const TypedBlockAddressRow kTypedAddresses[] = {
-    {"holding register", "HREG400100", kHoldingRegisters, 40100},
+    {"holding register", "HREG400100", kHoldingRegisters, 40100, "HREG400100"},
     // Below the holding registers' first number, refused: the address
     // dialog shows again the address it offered (the first output coil), and
     // its OK gives the block that one.
-    {"number below the area", "HREG40001", kOutputCoils, 0},
+    {"number below the area", "HREG40001", kOutputCoils, 0, nullptr},
 };
 
 void PrintTo(const TypedBlockAddressRow& row, std::ostream* out) { *out << row.typed; }
+
+// The block's node of the tree, or null.
+HTREEITEM blockNode(const CProjectTreeWnd& tree) {
+    std::vector<HTREEITEM> pending{tree.GetRootItem()};
+    while (!pending.empty()) {
+        HTREEITEM node = pending.back();
+        pending.pop_back();
+        for (; node != nullptr; node = tree.GetNextSiblingItem(node)) {
+            if (tree.GetNodeKind(node) == kNodeAlarmBlock) return node;
+            pending.push_back(tree.GetChildItem(node));
+        }
+    }
+    return nullptr;
+}
+
+// The project printed whole (Print All) to a PDF file in `folder`: the
+// address line of its first alarm block, the blanks after the label dropped.
+std::string printedBlockAddress(CPavimoApp& app, const std::filesystem::path& folder) {
+    const std::string pdf = (folder / "project.pdf").string();
+    win32::setInstalledPrintersForTesting(std::vector<std::string>{"PDF"});
+    win32::setPrintDialogPresenter(
+        [pdf](const win32::PrintDialogRequest&) { return win32::PrintDialogAnswer{true, "", pdf}; });
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        dialog.press(101);
+        dialog.press(IDOK);
+    });
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_PRINT_PROJECT);
+    win32::setPrintDialogPresenter({});
+    win32::setInstalledPrintersForTesting(std::nullopt);
+    const std::string text = testsupport::printedLines(pdf).value_or(std::string());
+    const std::size_t block = text.find("Alarm Block:");
+    const std::size_t label = text.find("Address:", block == std::string::npos ? text.size() : block);
+    if (label == std::string::npos) return "(no address line)";
+    std::string line = text.substr(label, text.find('\n', label) - label);
+    const std::size_t value = line.find_first_not_of(' ', std::string("Address:").size());
+    line = "Address: " + (value == std::string::npos ? std::string() : line.substr(value));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+// Where the reopened project names its block by its address: the text
+// shown, and what it shows before the address's text.
+struct BlockNameRow {
+    const char* where;
+    std::string (*shown)(CProjectTreeWnd& tree, HTREEITEM block, CPavimoApp& app, const std::filesystem::path& folder);
+    const char* before;
+};
+
+const BlockNameRow kBlockNames[] = {
+    {"tree label",
+     [](CProjectTreeWnd& tree, HTREEITEM block, CPavimoApp&, const std::filesystem::path&) {
+         return std::string(tree.GetNodeLabel(block).GetString());
+     },
+     "Block1-"},
+    {"alarm list title",
+     [](CProjectTreeWnd& tree, HTREEITEM block, CPavimoApp& app, const std::filesystem::path&) {
+         if (!tree.OpenNode(block) || app.m_pAlarmTemplate->GetDocuments().size() != 1) return std::string("(none)");
+         return std::string(app.m_pAlarmTemplate->GetDocuments().front()->GetTitle().GetString());
+     },
+     "Block1-"},
+    {"printout's alarm section",
+     [](CProjectTreeWnd&, HTREEITEM, CPavimoApp& app, const std::filesystem::path& folder) {
+         return printedBlockAddress(app, folder);
+     },
+     "Address: "},
+};
 
 class AlarmBlockAddressInputTest : public AlarmTreeMenuInputTest,
                                    public ::testing::WithParamInterface<TypedBlockAddressRow> {
@@ -195,16 +270,31 @@ protected:
 
     // The first block's address in a saved project, read by an editor of this
     // process; nullopt when the project or its block does not come back.
-    std::optional<uPLCADR> savedBlockAddress(const std::filesystem::path& header) {
+    std::optional<uPLCADR> savedBlockAddress(const std::filesystem::path& header, const std::filesystem::path& where) {
         if (startFrame() == nullptr) return std::nullopt;
         app->OpenDocumentFile(header.string().c_str());
         CPavimoDoc* doc = app->GetCurrentDoc();
         if (doc == nullptr || doc->GetAlarmData() == nullptr || doc->GetAlarmData()->GetBlock(1) == nullptr)
             return std::nullopt;
         const uPLCADR address = doc->GetAlarmData()->GetBlock(1)->Settings().address;
+        if (const char* named = GetParam().named) expectNamedBy(named, where);
         doc->OnCloseDocument();
         closeFrame();
         return address;
+    }
+
+    // The open project's tree, alarm list and printout name its block by the
+    // address text (in `folder` the printout's file).
+    void expectNamedBy(const std::string& address, const std::filesystem::path& folder) {
+        auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        CProjectTreeWnd* tree = frame != nullptr ? frame->GetWorkspace()->GetProjectTree() : nullptr;
+        ASSERT_NE(tree, nullptr);
+        const HTREEITEM block = blockNode(*tree);
+        ASSERT_NE(block, nullptr) << "the tree has no node for the block";
+        for (const BlockNameRow& row : kBlockNames) {
+            SCOPED_TRACE(row.where);
+            EXPECT_EQ(row.shown(*tree, block, *app, folder), row.before + address);
+        }
     }
 };
 
@@ -272,7 +362,7 @@ TEST_P(AlarmBlockAddressInputTest, TheTypedAddressIsShownAndSavedAndReturnAfterT
         display.key("alt+F4");
         ASSERT_TRUE(pavimo.waitForExit(60s)) << "Pavimo still runs after its window was closed";
     }
-    const std::optional<uPLCADR> saved = savedBlockAddress(header);
+    const std::optional<uPLCADR> saved = savedBlockAddress(header, projects.path());
     ASSERT_TRUE(saved.has_value()) << "the saved project or its block does not come back";
     const WORD area = saved->common.area, offset = saved->common.offset;
     EXPECT_EQ(area, row.area) << row.typed;

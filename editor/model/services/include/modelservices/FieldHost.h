@@ -80,6 +80,18 @@ public:
     // The controller setup of a panel-network node, when the network has
     // one for the protocol and node codes.
     virtual bool GetNodeSetup(WORD protocolCode, WORD nodeCode, uPLCSETUP& setup) { return false; }
+    // The plug-in that writes an address as its text when the caller brings
+    // none, set to the setup of the address's node. Only the address texts
+    // ask it, so a host can load plug-ins for what is shown without running
+    // them where fields are made, defaulted or saved. By default the
+    // protocol's plug-in above with the node's setup.
+    virtual std::unique_ptr<FieldDriver> LoadAddressTextDriver(const uPLCADR& address) {
+        auto driver = LoadDriverForProtocol(address.record.protocolCode);
+        uPLCSETUP setup{};
+        if (driver && GetNodeSetup(address.record.protocolCode, address.record.nodeKey, setup))
+            driver->SetPlcSetup(setup);
+        return driver;
+    }
 
     // Tags are shown in place of addresses (the controller manager's setting).
     virtual bool TagsInUse() const { return false; }

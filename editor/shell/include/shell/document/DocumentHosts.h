@@ -28,6 +28,7 @@
 #include "modelservices/PanelTextHost.h"
 #include "modelservices/TouchHost.h"
 #include "shell/controllers/ControllerDriverHost.h"
+#include "shell/controllers/PluginFieldDriver.h"
 #include "shell/document/DocumentChunks.h"
 #include "projecttext/PanelFontServices.h"
 
@@ -61,6 +62,14 @@ private:
             chunks_.variables.ReplaceReference(previous, current);
         }
         std::string TagName(int number) const override { return chunks_.GetTagVector()->GetItemName(number); }
+        // An address shown without a plug-in of the caller's (the project
+        // tree's alarm blocks, the attribute pages, the printout) is written
+        // by the project's plug-in through the controller manager. Fields
+        // made, defaulted or saved still load none here, so what the files
+        // hold does not depend on plug-in code run at those times.
+        std::unique_ptr<model::FieldDriver> LoadAddressTextDriver(const uPLCADR& address) override {
+            return LoadPluginAddressTextDriver(address);
+        }
 
     private:
         CDocumentChunks& chunks_;
