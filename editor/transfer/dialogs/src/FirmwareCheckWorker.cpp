@@ -328,7 +328,7 @@ DWORD FirmwareCheckThreadProc(LPVOID) {
         PortError(link);
     } else if ((setup.projectPanelFlags & 0x40) == 0) {
         Box(Text(9990), MB_OK);
-        SendMessage(Window(), WM_COMMAND, IDOK, 0);
+        Post(IDOK);  // posted: the dialog's OK waits for this worker to end
     } else {
         result = CheckAndWrite(identification, resource);
     }
