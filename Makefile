@@ -26,14 +26,14 @@ build-release: deps
 # The sanitizer run comes first and stays the main one; the release run
 # catches what only the optimised build does (a library the linker dropped).
 test: build-dev build-release
-	@ctest --preset dev -j $(JOBS)
-	@ctest --preset release -j $(JOBS)
+	@scripts/run-tests dev $(JOBS)
+	@scripts/run-tests release $(JOBS)
 
 # Builds the fuzz targets with clang and libFuzzer and runs each briefly from its corpus.
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@ctest --preset fuzz -j $(JOBS)
+	@scripts/run-tests fuzz $(JOBS)
 
 run: build-release
 	@scripts/run-editor build/release/bin

@@ -6,6 +6,7 @@
 
 #include "afxui/afxwin.h"
 #include "controllers/NodeSetups.h"
+#include "mec/LogicalAddressText.h"
 #include "mec/MECPlcDriver.h"
 #include "sPROJECT.h"
 #include "shell/app/Managers.h"
@@ -20,10 +21,7 @@ public:
 
     void SetPlcSetup(const uPLCSETUP& setup) override { driver_->SetPlcSetup(&setup); }
     std::string GetLogicalAddress(uPLCADR& address) override {
-        char text[kAddressText] = {};
-        driver_->GetLogicalAddress(text, driver_->GetPlcSetupPtr(), &address);
-        text[sizeof text - 1] = '\0';
-        return text;
+        return LogicalAddressText(*driver_, driver_->GetPlcSetupPtr(), address);
     }
     std::string GetLogicalAddressFull(uPLCADR& address, BYTE option, int option2, int option3) override {
         char text[kAddressText] = {};

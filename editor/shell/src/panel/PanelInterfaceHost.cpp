@@ -3,17 +3,18 @@
 // current document's controllers, jobs and changed mark, the field address
 // dialog and the plug-ins' address texts.
 #include <cstring>
+#include <memory>
 
 #include "StringFolder.h"
 #include "controllers/KeptProtocolModule.h"
 #include "controllers/NodeSetups.h"
 #include "interface/InterfaceHost.h"
-#include "mec/LogicalAddressText.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/PlcAddress.h"
 #include "modelservices/FieldHost.h"
 #include "model/network/NetNodeImp.h"
 #include "shell/controllers/AddressValidation.h"
+#include "shell/controllers/PluginFieldDriver.h"
 #include "shell/document/DocumentChunks.h"
 #include "shell/app/Managers.h"
 #include "shell/app/PavimoApp.h"
@@ -153,18 +154,6 @@ std::string ControllerAddressText(const uPLCADR& address) {
         std::string tag = CPlcAddress(&copy).GetTagName();
         if (!tag.empty()) return tag;
     }
-    MECPlcDriver driver;
-    std::string text;
-    const bool loaded = g_pControllerMgr != nullptr &&
-                        g_pControllerMgr->LoadDriverForProtocol(nullptr, copy.record.protocolCode, driver) != 0;
-    if (loaded && driver.IsValid()) {
-        CPavimoDoc* doc = PavGetCurrentDoc();
-        const sPROJECT* project = doc != nullptr ? doc->GetProject() : nullptr;
-        const auto* first = project != nullptr ? reinterpret_cast<const uPLCSETUP*>(project->targetSetup.plcSetup) : nullptr;
-        uPLCSETUP setup{};
-        if (first != nullptr && controllers::GetAddressNodeSetup(*first, copy, setup)) driver.SetPlcSetup(&setup);
-        text = LogicalAddressText(driver, driver.GetPlcSetupPtr(), copy);
-    }
-    driver.FreeDrivers();
-    return text;
+    const std::unique_ptr<model::FieldDriver> driver = LoadPluginAddressTextDriver(copy);
+    return driver ? driver->GetLogicalAddress(copy) : std::string();
 }

@@ -167,6 +167,10 @@ const TypedBlockAddressRow kTypedAddresses[] = {
     // dialog shows again the address it offered (the first output coil), and
     // its OK gives the block that one.
     {"number below the area", "HREG40001", kOutputCoils, 0, nullptr},
+    // A block address must be one the panel may write as well (its size is
+    // given to the dialog): the read-only inputs are not offered, so a typed
+    // input bit gives way to the first area offered.
+    {"input bit", "INP100007", kOutputCoils, 0, nullptr},
 };
 
 void PrintTo(const TypedBlockAddressRow& row, std::ostream* out) { *out << row.typed; }
