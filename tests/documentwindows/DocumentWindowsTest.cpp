@@ -153,11 +153,13 @@ protected:
         std::vector<std::string> arguments;
         if (c.takesDatabase) arguments.push_back(makeDatabase(folder_.path() / "line.mdb"));
         program_ = display_.start(c.program, arguments);
-        // A splash may show alone first, small and with the same title.
+        // A splash may show alone first, small and with the same title, or
+        // with another title; it may be gone by the time its size is asked,
+        // so only a window with the main title is measured.
         realinput::Display::waitUntil([&] {
             const std::vector<realinput::Window> shown = display_.windowsOf(program_);
-            main_ = shown.size() == 1 && display_.geometry(shown.front()).width > kSplashWidth &&
-                            display_.title(shown.front()).rfind(c.mainTitle, 0) == 0
+            main_ = shown.size() == 1 && display_.title(shown.front()).rfind(c.mainTitle, 0) == 0 &&
+                            display_.geometry(shown.front()).width > kSplashWidth
                         ? shown.front()
                         : 0;
             return main_ != 0;
