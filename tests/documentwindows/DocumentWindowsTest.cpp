@@ -154,14 +154,13 @@ protected:
         if (c.takesDatabase) arguments.push_back(makeDatabase(folder_.path() / "line.mdb"));
         program_ = display_.start(c.program, arguments);
         // A splash may show alone first, small and with the same title, or
-        // with another title; it may be gone by the time its size is asked,
-        // so only a window with the main title is measured.
+        // with another title, and be gone by the time its size is asked.
         realinput::Display::waitUntil([&] {
             const std::vector<realinput::Window> shown = display_.windowsOf(program_);
-            main_ = shown.size() == 1 && display_.title(shown.front()).rfind(c.mainTitle, 0) == 0 &&
-                            display_.geometry(shown.front()).width > kSplashWidth
-                        ? shown.front()
-                        : 0;
+            main_ = 0;
+            if (shown.size() != 1 || display_.title(shown.front()).rfind(c.mainTitle, 0) != 0) return false;
+            const std::optional<realinput::Geometry> size = display_.shownGeometry(shown.front());
+            if (size && size->width > kSplashWidth) main_ = shown.front();
             return main_ != 0;
         }, 90s);
         ASSERT_NE(main_, 0u) << "the main window did not show alone";

@@ -465,19 +465,25 @@ std::pair<int, int> pointerOf(const std::string& location) {
 
 // xdotool's own geometry answer is off by the window manager's frame; the
 // pointer moved to the window's origin tells where the window is.
-Geometry Display::geometry(Window window) {
+Geometry Display::geometry(Window window) { return measure(window, true).value_or(Geometry{}); }
+
+std::optional<Geometry> Display::shownGeometry(Window window) { return measure(window, false); }
+
+std::optional<Geometry> Display::measure(Window window, bool mustBeShown) {
     Geometry geometry;
-    std::istringstream lines(xdotool({"getwindowgeometry", "--shell", std::to_string(window)}));
+    bool sized = false;
+    std::istringstream lines(xdotool({"getwindowgeometry", "--shell", std::to_string(window)}, mustBeShown));
     for (std::string line; std::getline(lines, line);) {
         const auto equals = line.find('=');
         if (equals == std::string::npos) continue;
         const std::string name = line.substr(0, equals);
         const int value = std::atoi(line.c_str() + equals + 1);
-        if (name == "WIDTH") geometry.width = value;
+        if (name == "WIDTH") geometry.width = value, sized = true;
         if (name == "HEIGHT") geometry.height = value;
     }
+    if (!sized) return std::nullopt;
     const auto [oldX, oldY] = pointerOf(xdotool({"getmouselocation"}));
-    moveTo(window, 0, 0);
+    xdotool({"mousemove", "--window", std::to_string(window), "0", "0"}, mustBeShown);
     std::tie(geometry.x, geometry.y) = pointerOf(xdotool({"getmouselocation"}));
     xdotool({"mousemove", std::to_string(oldX), std::to_string(oldY)}, false);
     return geometry;

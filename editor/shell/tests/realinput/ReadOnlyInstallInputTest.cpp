@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -450,11 +451,14 @@ TEST_F(ReadOnlyInstall, WhatTheProgramsWriteReachesTheUsersFolders) {
         fs::remove(database);
         realinput::Display display;
         realinput::Program bench = startReadOnly(display, "TagBnch");
-        // Its splash bears the same title and takes keys while it shows.
+        // Its splash bears the same title, takes keys while it shows and
+        // may be gone by the time its size is asked.
         realinput::Window main = 0;
         realinput::Display::waitUntil([&] {
             const std::vector<realinput::Window> found = display.findWindows("^TagBench");
-            main = found.size() == 1 && display.geometry(found.front()).width > 160 ? found.front() : 0;
+            const std::optional<realinput::Geometry> size =
+                found.size() == 1 ? display.shownGeometry(found.front()) : std::nullopt;
+            main = size && size->width > 160 ? found.front() : 0;
             return main != 0;
         });
         ASSERT_NE(main, 0u) << "the main window did not show alone";

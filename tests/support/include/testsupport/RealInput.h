@@ -151,6 +151,9 @@ public:
     std::string property(Window window, const std::string& name);
     // The window's client area on the screen.
     Geometry geometry(Window window);
+    // The same for a window that may be gone by now (a splash closing on a
+    // timer): nullopt then, and the test goes on.
+    std::optional<Geometry> shownGeometry(Window window);
     // Raises and focuses the window and waits until it has the focus.
     void activate(Window window);
     Window activeWindow();
@@ -194,6 +197,8 @@ private:
     // once it returns.
     void settle();
     std::string xdotool(const std::vector<std::string>& arguments, bool mustSucceed = true);
+    // The geometry; a window that is not shown fails the test when it must be.
+    std::optional<Geometry> measure(Window window, bool mustBeShown);
     pid_t spawn(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment,
                 const std::filesystem::path& folder);
 
