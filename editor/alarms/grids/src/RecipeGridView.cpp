@@ -32,12 +32,8 @@ constexpr int kSmallFontPoints = 12;
 // The driver of the item's controller, with the node's setup when the panel
 // network has one.
 std::unique_ptr<model::FieldDriver> driverFor(CFieldRec& field) {
-    model::FieldHost& host = model::CurrentFieldHost();
     const CPlcAddress& address = field.GetAddress();
-    auto driver = host.LoadDriverForProtocol(address.GetProtocolCode());
-    uPLCSETUP setup{};
-    if (driver && host.GetNodeSetup(address.GetProtocolCode(), address.GetNodeCode(), setup)) driver->SetPlcSetup(setup);
-    return driver;
+    return model::CurrentFieldHost().LoadNodeDriver(address.GetProtocolCode(), address.GetNodeCode());
 }
 
 }  // namespace

@@ -32,13 +32,8 @@ sPROJECT* CurrentProject() {
 // The plug-in of the field's controller, with the node's setup when the
 // panel network has one.
 std::unique_ptr<model::FieldDriver> LoadDriverFor(CFieldRec& field) {
-    model::FieldHost& host = model::CurrentFieldHost();
     const CPlcAddress& address = field.GetAddress();
-    auto driver = host.LoadDriverForProtocol(address.GetProtocolCode());
-    uPLCSETUP nodeSetup{};
-    if (driver && host.GetNodeSetup(address.GetProtocolCode(), address.GetNodeCode(), nodeSetup))
-        driver->SetPlcSetup(nodeSetup);
-    return driver;
+    return model::CurrentFieldHost().LoadNodeDriver(address.GetProtocolCode(), address.GetNodeCode());
 }
 
 // Sets in the folder: the last run's last set index + 1; 0 for an empty or

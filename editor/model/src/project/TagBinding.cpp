@@ -33,12 +33,7 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
 }
 
 std::unique_ptr<model::FieldDriver> LoadDriverFor(const CPlcAddress& address) {
-    model::FieldHost& host = model::CurrentFieldHost();
-    auto driver = host.LoadDriverForProtocol(address.GetProtocolCode());
-    uPLCSETUP nodeSetup{};
-    if (driver && host.GetNodeSetup(address.GetProtocolCode(), address.GetNodeCode(), nodeSetup))
-        driver->SetPlcSetup(nodeSetup);
-    return driver;
+    return model::CurrentFieldHost().LoadNodeDriver(address.GetProtocolCode(), address.GetNodeCode());
 }
 
 // Whether a found tag still agrees with the address; `ascii` is the

@@ -80,17 +80,21 @@ public:
     // The controller setup of a panel-network node, when the network has
     // one for the protocol and node codes.
     virtual bool GetNodeSetup(WORD protocolCode, WORD nodeCode, uPLCSETUP& setup) { return false; }
+    // The protocol's plug-in above, set to the setup of the node when the
+    // panel network has one for it; null when it cannot be loaded.
+    std::unique_ptr<FieldDriver> LoadNodeDriver(WORD protocolCode, WORD nodeCode) {
+        auto driver = LoadDriverForProtocol(protocolCode);
+        uPLCSETUP setup{};
+        if (driver && GetNodeSetup(protocolCode, nodeCode, setup)) driver->SetPlcSetup(setup);
+        return driver;
+    }
     // The plug-in that writes an address as its text when the caller brings
     // none, set to the setup of the address's node. Only the address texts
     // ask it, so a host can load plug-ins for what is shown without running
-    // them where fields are made, defaulted or saved. By default the
-    // protocol's plug-in above with the node's setup.
+    // them where fields are made, defaulted or saved. By default the node's
+    // plug-in above.
     virtual std::unique_ptr<FieldDriver> LoadAddressTextDriver(const uPLCADR& address) {
-        auto driver = LoadDriverForProtocol(address.record.protocolCode);
-        uPLCSETUP setup{};
-        if (driver && GetNodeSetup(address.record.protocolCode, address.record.nodeKey, setup))
-            driver->SetPlcSetup(setup);
-        return driver;
+        return LoadNodeDriver(address.record.protocolCode, address.record.nodeKey);
     }
 
     // Tags are shown in place of addresses (the controller manager's setting).
